@@ -1,0 +1,398 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/XR.h"
+
+namespace platform {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() : previous_(gCurrent) {
+    gCurrent = this;
+    Time::Reset();
+    Input::Reset();
+    XR::Reset();
+    Random::InitState(0);
+    objects_.reserve(1024);
+    behaviours_.reserve(1024);
+    startQueue_.reserve(256);
+    startScratch_.reserve(256);
+    invokes_.reserve(256);
+    destroys_.reserve(256);
+}
+
+World::~World() {
+    // Every object hears OnDisable and OnDestroy first; only then is anything freed.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& go = *objects_[i];
+        if (!go.transform().parent() && !go.destroyQueued_) DestroyNow(go);
+    }
+    objects_.clear();
+    systems_.clear();
+    gCurrent = previous_;
+}
+
+World& World::Current() {
+    if (!gCurrent) {
+        Log::Error("no World exists");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+World* World::CurrentOrNull() { return gCurrent; }
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    auto* go = new GameObject(*this, std::move(name));
+    objects_.emplace_back(go);
+    go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
+    go->Attach(new Transform());
+    if (parent) go->transform().SetParent(parent, false);
+    return *go;
+}
+
+Transform& World::TemplatesRoot() {
+    if (!templatesRoot_) {
+        GameObject& root = CreateGameObject("Templates");
+        root.SetActive(false);
+        templatesRoot_ = &root;
+    }
+    return templatesRoot_->transform();
+}
+
+void World::CollectTree(const GameObject& root, std::vector<const GameObject*>& out) const {
+    out.push_back(&root);
+    for (int i = 0; i < root.transform().childCount(); ++i) CollectTree(root.transform().GetChild(i)->gameObject(), out);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+    std::vector<const GameObject*> tree;
+    CollectTree(original, tree);
+    std::vector<GameObject*> copies;
+    copies.reserve(tree.size());
+    {
+        ObjectRemap remap;
+        for (const GameObject* o : tree) {
+            remap.Reserve(*o);
+            for (const auto& c : o->components_) remap.Reserve(*c);
+        }
+        for (const GameObject* o : tree) {
+            auto* copy = new GameObject(*o);
+            objects_.emplace_back(copy);
+            for (const auto& c : o->components_) {
+                Component* cc = c->CloneRaw();
+                cc->gameObject_ = copy;
+                copy->components_.emplace_back(cc);
+                if (!copy->transform_) copy->transform_ = dynamic_cast<Transform*>(cc);
+            }
+            copies.push_back(copy);
+        }
+        // Link the copied hierarchy in the original's child order.
+        for (std::size_t i = 1; i < tree.size(); ++i) {
+            Handle parentHandle = remap.Map(tree[i]->transform().parent()->gameObject().handle());
+            auto* parentCopy = static_cast<GameObject*>(Object::Resolve(parentHandle));
+            copies[i]->transform_->parent_ = parentCopy->transform_;
+            parentCopy->transform_->children_.push_back(copies[i]->transform_);
+        }
+    }
+    for (GameObject* copy : copies)
+        for (const auto& c : copy->components_) {
+                c->creationIndex_ = nextCreationIndex_++;
+                if (c->hooks() & (kHookUpdate | kHookLateUpdate)) {
+                    c->listIndex_ = static_cast<std::uint32_t>(behaviours_.size());
+                    behaviours_.push_back(c.get());
+                }
+        }
+    GameObject& root = *copies[0];
+    if (parent) {
+        root.transform_->parent_ = parent;
+        parent->children_.push_back(root.transform_);
+    }
+    root.transform_->dirty_ = false;
+    root.transform_->MarkDirty();
+    Sync(root, parent ? parent->gameObject().activeInHierarchy() : true);
+    return root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    // Place the copy before it wakes so Awake and OnEnable see its final pose.
+    BeginBuild();
+    GameObject& copy = Instantiate(original, parent);
+    copy.transform().SetPositionAndRotation(position, rotation);
+    EndBuild();
+    return copy;
+}
+
+void World::OnAttached(Component& c) {
+    c.creationIndex_ = nextCreationIndex_++;
+    if (c.hooks() & (kHookUpdate | kHookLateUpdate)) {
+        c.listIndex_ = static_cast<std::uint32_t>(behaviours_.size());
+        behaviours_.push_back(&c);
+    }
+    if (buildDepth_ > 0) return;
+    GameObject& go = c.gameObject();
+    if (!go.activeInHierarchy_ || c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && go.activeInHierarchy_ && !c.onEnableCalled_ && !c.destroyed_) {
+        c.onEnableCalled_ = true;
+        c.OnEnable();
+        RequestStart(c);
+    }
+}
+
+void World::RefreshActivation(GameObject& object) {
+    Transform* parent = object.transform().parent();
+    Sync(object, parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void World::Sync(GameObject& go, bool parentActive) {
+    bool was = go.activeInHierarchy_;
+    go.activeInHierarchy_ = parentActive && go.activeSelf_;
+    if (was && !go.activeInHierarchy_) sequences_.StopAllOnObject(go);
+    if (buildDepth_ == 0) {
+        for (std::size_t i = 0; i < go.components_.size(); ++i) {
+            Component* c = go.components_[i].get();
+            if (c->destroyed_) continue;
+            if (go.activeInHierarchy_ && !c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            bool want = go.activeInHierarchy_ && c->enabled_;
+            if (want && !c->onEnableCalled_) {
+                c->onEnableCalled_ = true;
+                c->OnEnable();
+                RequestStart(*c);
+            } else if (!want && c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i) Sync(t.GetChild(i)->gameObject(), go.activeInHierarchy_);
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    if (buildDepth_ == 0) return;
+    if (--buildDepth_ > 0) return;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& go = *objects_[i];
+        if (!go.destroyQueued_ && !go.transform().parent()) RefreshActivation(go);
+    }
+}
+
+void World::RequestStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+}
+
+void World::RunStarts() {
+    if (startQueue_.empty()) return;
+    std::swap(startQueue_, startScratch_);
+    for (Component* c : startScratch_) {
+        c->startQueued_ = false;
+        if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        if (c->hooks() & kHookStart) c->Start();
+    }
+    startScratch_.clear();
+}
+
+void World::RunUpdates(bool late) {
+    std::size_t n = behaviours_.size();
+    std::uint32_t want = late ? kHookLateUpdate : kHookUpdate;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+        if (!(c->hooks() & want)) continue;
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    }
+}
+
+void World::ScheduleInvoke(Component& target, Component::MethodThunk thunk, const Component::MethodBytes& method,
+                           float delaySeconds) {
+    invokes_.push_back(PendingInvoke{Ref<Component>(&target), thunk, method,
+                                     Time::timeAsDouble() + std::max(0.0f, delaySeconds), Time::frameCount()});
+}
+
+void World::CancelInvokes(const Component& target, const Component::MethodBytes* method) {
+    for (auto& p : invokes_)
+        if (p.target.get() == &target && (!method || p.method == *method)) p.target.reset();
+}
+
+void World::RunInvokes() {
+    if (invokes_.empty()) return;
+    double now = Time::timeAsDouble();
+    std::int64_t frame = Time::frameCount();
+    // Calls may schedule more; those wait at least until the next frame.
+    std::size_t n = invokes_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        PendingInvoke p = invokes_[i];
+        if (!p.target || p.frame >= frame || now < p.due) continue;
+        invokes_[i].target.reset();
+        p.thunk(*p.target, p.method);
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.target; });
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    destroys_.push_back(PendingDestroy{Ref<Object>(&object), Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("a Transform cannot be destroyed; destroy its GameObject instead");
+        return;
+    }
+    destroys_.push_back(PendingDestroy{Ref<Object>(&component), Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyQueued_; });
+    if (behavioursHaveHoles_) {
+        std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<std::uint32_t>(i);
+        behavioursHaveHoles_ = false;
+    }
+}
+
+void World::Unlist(Component& c) {
+    if (c.listIndex_ != UINT32_MAX) {
+        behaviours_[c.listIndex_] = nullptr;
+        c.listIndex_ = UINT32_MAX;
+        behavioursHaveHoles_ = true;
+    }
+    if (c.startQueued_) {
+        std::erase(startQueue_, &c);
+        c.startQueued_ = false;
+    }
+}
+
+void World::DestroyNow(GameObject& go) {
+    if (go.destroyQueued_) return;
+    // Deactivation first (OnDisable, sequences end, colliders leave silently), then OnDestroy down the tree.
+    if (go.activeInHierarchy_) {
+        bool self = go.activeSelf_;
+        go.activeSelf_ = false;
+        Sync(go, false);
+        go.activeSelf_ = self;
+    }
+    std::vector<const GameObject*> tree;
+    CollectTree(go, tree);
+    for (const GameObject* o : tree) {
+        auto* m = const_cast<GameObject*>(o);
+        m->destroyQueued_ = true;
+        for (std::size_t i = 0; i < m->components_.size(); ++i) {
+            Component* c = m->components_[i].get();
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+            sequences_.StopAllOf(*c);
+            Unlist(*c);
+        }
+    }
+    if (Transform* p = go.transform().parent()) {
+        auto& siblings = p->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &go.transform()));
+        go.transform().parent_ = nullptr;
+    }
+    objectsHaveHoles_ = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    if (c.onEnableCalled_) {
+        c.onEnableCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    c.destroyed_ = true;
+    sequences_.StopAllOf(c);
+    Unlist(c);
+    auto& list = c.gameObject().components_;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void World::ProcessDestroys() {
+    double now = Time::timeAsDouble();
+    for (std::size_t i = 0; i < destroys_.size(); ++i) {
+        if (now < destroys_[i].due) continue;
+        Object* o = destroys_[i].target.get();
+        destroys_[i].target.reset();
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(*c);
+    }
+    std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.target; });
+    if (objectsHaveHoles_) {
+        // Children before parents do not matter here: every Transform link inside a doomed tree dies with it.
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyQueued_; });
+        objectsHaveHoles_ = false;
+    }
+    if (behavioursHaveHoles_) {
+        std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<std::uint32_t>(i);
+        behavioursHaveHoles_ = false;
+    }
+}
+
+void World::ClearScene() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& go = *objects_[i];
+        if (!go.transform().parent() && !go.keepAcrossScenes && !go.destroyQueued_) DestroyNow(go);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyQueued_; });
+    objectsHaveHoles_ = false;
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<std::uint32_t>(i);
+    behavioursHaveHoles_ = false;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& go : objects_)
+        if (!go->destroyQueued_ && go->activeInHierarchy() && go->name == name) return go.get();
+    return nullptr;
+}
+
+void World::Step(double realSeconds) {
+    pendingRealSeconds_ = std::clamp(realSeconds, 0.0, Time::kMaximumDeltaTime);
+    Input::BeginFrame();
+    for (auto& [key, sys] : systems_) sys->OnInput(*this);
+    Time::BeginFrame(realSeconds);
+    for (auto& [key, sys] : systems_) sys->OnPhysics(*this);
+    RunStarts();
+    RunUpdates(false);
+    sequences_.ResumeAfterUpdate();
+    RunInvokes();
+    for (auto& [key, sys] : systems_) sys->OnAnimate(*this);
+    RunUpdates(true);
+    for (auto& [key, sys] : systems_) sys->OnAudio(*this);
+    for (auto& [key, sys] : systems_) sys->OnDraw(*this);
+    sequences_.ResumeEndOfFrame();
+    ProcessDestroys();
+}
+
+}  // namespace platform
