@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SequenceScheduler.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Types.h"
 #include "platform/core/WorldSystem.h"
