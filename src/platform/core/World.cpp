@@ -74,6 +74,11 @@ void World::CollectTree(const GameObject& root, std::vector<const GameObject*>& 
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+    return InstantiateAt(original, parent, nullptr, nullptr);
+}
+
+GameObject& World::InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                                 const Quaternion* rotation) {
     std::vector<const GameObject*> tree;
     CollectTree(original, tree);
     std::vector<GameObject*> copies;
@@ -118,18 +123,16 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     }
     root.transform_->dirty_ = false;
     root.transform_->MarkDirty();
+    // Placed before it wakes so Awake and OnEnable see the final pose.
+    if (position) root.transform_->setPosition(*position);
+    if (rotation) root.transform_->setRotation(*rotation);
     Sync(root, parent ? parent->gameObject().activeInHierarchy() : true);
     return root;
 }
 
 GameObject& World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
-    // Place the copy before it wakes so Awake and OnEnable see its final pose.
-    BeginBuild();
-    GameObject& copy = Instantiate(original, parent);
-    copy.transform().SetPositionAndRotation(position, rotation);
-    EndBuild();
-    return copy;
+    return InstantiateAt(original, parent, &position, &rotation);
 }
 
 void World::OnAttached(Component& c) {

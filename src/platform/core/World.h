@@ -105,6 +105,8 @@ public:
     void CancelInvokes(const Component& target, const Component::MethodBytes* method);
 
 private:
+    GameObject& InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation);
     void Sync(GameObject& object, bool parentActive);
     void RunStarts();
     void RunUpdates(bool late);

@@ -1,0 +1,131 @@
+#include "app/HeadlessGame.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "content/MainScene.h"
+#include "flow/PlayerVR.h"
+#include "menu/ControladorMenu.h"
+#include "menu/ManagerSonidos.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/SceneManager.h"
+#include "track/ManagerTramos.h"
+
+namespace game {
+
+using platform::ScriptedInput;
+
+HeadlessGame::HeadlessGame(RunOptions options) : options_(std::move(options)) {}
+
+HeadlessGame::~HeadlessGame() = default;
+
+const char* HeadlessGame::StateName(int estado) {
+    switch (estado) {
+        case PlayerVR::enMenu: return "enMenu";
+        case PlayerVR::jugando: return "jugando";
+        case PlayerVR::muerto: return "muerto";
+        case PlayerVR::finDeNivel: return "finDeNivel";
+        case PlayerVR::pausa: return "pausa";
+        default: return "unknown";
+    }
+}
+
+bool HeadlessGame::Setup(std::string& error) {
+    ScriptedInput script;
+    if (!options_.inputFile.empty()) {
+        auto loaded = ScriptedInput::LoadFile(options_.inputFile, error);
+        if (!loaded) return false;
+        script = std::move(*loaded);
+    }
+    if (options_.start) {
+        script.Add(0, ScriptedInput::Kind::Key, "Return", 1);
+        script.Add(1.5 / options_.fps, ScriptedInput::Kind::Key, "Return", 0);
+    }
+
+    world_ = std::make_unique<platform::World>();
+    platform::Random::InitState(options_.seed);
+    platform::Prefs::Open(options_.prefsPath.empty() ? platform::Prefs::DefaultPath()
+                                                      : std::filesystem::path(options_.prefsPath));
+    // A chosen level is the menu's selection (not saved until the game saves) and may start even when locked.
+    if (options_.level > 0) platform::Prefs::SetInt("nivelActual", options_.level);
+    world_->AddSystem(std::make_unique<platform::ScriptedInputSource>(std::move(script)));
+    MainScene::Register();
+    platform::SceneManager::LoadScene(MainScene::kName);
+    if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
+    return true;
+}
+
+platform::ScriptedInput& HeadlessGame::script() {
+    return world_->Get<platform::ScriptedInputSource>()->script();
+}
+
+void HeadlessGame::StepFrame() {
+    world_->Step(1.0 / options_.fps);
+    ++frames_;
+    if (PlayerVR* p = PlayerVR::instance) {
+        if (p->estadoActual != lastState_) {
+            if (p->estadoActual == PlayerVR::muerto && lastState_ == PlayerVR::jugando) ++deaths_;
+            if (p->estadoActual == PlayerVR::finDeNivel) ++completions_;
+        }
+        lastState_ = p->estadoActual;
+    }
+}
+
+void HeadlessGame::StepFrames(long long n) {
+    for (long long i = 0; i < n; ++i) StepFrame();
+}
+
+void HeadlessGame::StepSeconds(double realSeconds) {
+    StepFrames(static_cast<long long>(std::llround(realSeconds * options_.fps)));
+}
+
+void HeadlessGame::Run(std::ostream& trace) {
+    const long long total = options_.FrameCount();
+    const long long perSecond = std::max<long long>(1, std::llround(options_.fps));
+    for (long long i = 0; i < total; ++i) {
+        StepFrame();
+        if (options_.trace && frames_ % perSecond == 0) trace << TraceJson() << '\n';
+    }
+}
+
+namespace {
+nlohmann::json StateJson(long long frames) {
+    nlohmann::json j;
+    j["frames"] = frames;
+    PlayerVR* p = PlayerVR::instance;
+    j["state"] = p ? HeadlessGame::StateName(p->estadoActual) : "none";
+    j["level"] = p ? p->nivelActual : 0;
+    if (p) {
+        auto pos = p->transform().position();
+        j["position"] = {pos.x, pos.y, pos.z};
+        j["speed"] = glm::length(p->velocidadJugador);
+        j["countdown"] = p->segundosParaCheckPoint;
+        ManagerTramos* ring = p->managerTramos;
+        j["recycled"] = ring ? ring->pasosDeReciclaje : 0;
+    }
+    j["timeScale"] = platform::Time::timeScale();
+    return j;
+}
+}  // namespace
+
+std::string HeadlessGame::SummaryJson() const {
+    nlohmann::json j = StateJson(frames_);
+    j["deaths"] = deaths_;
+    j["completions"] = completions_;
+    j["realSeconds"] = platform::Time::unscaledTimeAsDouble();
+    j["gameSeconds"] = platform::Time::timeAsDouble();
+    return j.dump();
+}
+
+std::string HeadlessGame::TraceJson() const {
+    nlohmann::json j = StateJson(frames_);
+    j["t"] = platform::Time::unscaledTimeAsDouble();
+    return j.dump();
+}
+
+}  // namespace game

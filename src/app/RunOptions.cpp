@@ -1,0 +1,12 @@
+#include "app/RunOptions.h"
+
+#include <cmath>
+
+namespace game {
+
+long long RunOptions::FrameCount() const {
+    if (frames) return *frames;
+    return static_cast<long long>(std::llround(seconds.value_or(kDefaultSeconds) * fps));
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace game {
+
+// What the command line asked for.
+struct RunOptions {
+    bool headless = false;
+    int level = 0;  // 0 keeps the saved level
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    unsigned long long seed = 1;
+    std::string inputFile;
+    bool start = false;
+    double fps = 72;
+    std::string prefsPath;
+    bool trace = false;
+
+    static constexpr double kDefaultSeconds = 60;
+    // Frames the run lasts at the fixed frame rate.
+    long long FrameCount() const;
+};
+
+}  // namespace game

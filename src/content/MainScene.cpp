@@ -1,0 +1,82 @@
+#include "content/MainScene.h"
+
+#include "content/PlayerRig.h"
+#include "content/SceneBuilder.h"
+#include "content/TrackContent.h"
+#include "flow/AccionesJugador.h"
+#include "flow/Debugs.h"
+#include "flow/PlayerVR.h"
+#include "menu/ControladorMenu.h"
+#include "menu/ManagerSonidos.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/store/SceneManager.h"
+#include "score/Puntos.h"
+#include "track/ManagerTramos.h"
+#include "track/TramosInicialFinal.h"
+
+namespace game {
+
+using platform::Color;
+using platform::GameObject;
+
+namespace {
+
+// Level track placeholder until the soundtrack exists: silence of a typical track's length.
+constexpr float kPlaceholderTrackSeconds = 150;
+
+void LevelLook(PlayerVR& vr) {
+    vr.materialSuelo = std::make_shared<platform::Material>("Suelo");
+    vr.materialParedes = std::make_shared<platform::Material>("Paredes");
+    const Color skies[][2] = {{{0.02f, 0.02f, 0.08f, 1}, {0.25f, 0.05f, 0.4f, 1}},
+                              {{0.0f, 0.05f, 0.06f, 1}, {0.0f, 0.35f, 0.4f, 1}},
+                              {{0.08f, 0.02f, 0.02f, 1}, {0.45f, 0.1f, 0.05f, 1}},
+                              {{0.02f, 0.06f, 0.02f, 1}, {0.1f, 0.4f, 0.15f, 1}}};
+    for (const auto& s : skies) {
+        auto sky = std::make_shared<platform::Material>("Cielo", "Skybox");
+        sky->SetColor("_SkyTint", s[0]);
+        sky->SetColor("_GroundColor", s[1]);
+        vr.skyboxesDelNivel.push_back(sky);
+    }
+    vr.colorPrincipalDelNivel = {{0.1f, 0.1f, 0.2f, 1}, {0.05f, 0.15f, 0.15f, 1}, {0.2f, 0.08f, 0.06f, 1},
+                                 {0.06f, 0.16f, 0.08f, 1}};
+    vr.colorReflejoDelNivel = {{0.6f, 0.2f, 1, 1}, {0.1f, 0.9f, 1, 1}, {1, 0.4f, 0.1f, 1}, {0.3f, 1, 0.4f, 1}};
+}
+
+}  // namespace
+
+void MainScene::Build(platform::World&) {
+    // Debugs comes first so its first frame (which clears the standalone flag) runs before every other first frame:
+    // the ring then reads the flag as false and has 5 segments.
+    SceneBuilder::Node("Debugs", nullptr).AddComponent<Debugs>();
+
+    GameObject& managers = SceneBuilder::Node("Managers", nullptr);
+    managers.AddComponent<AccionesJugador>();
+    managers.AddComponent<Puntos>();
+    auto& sonidos = managers.AddComponent<ManagerSonidos>();
+    managers.AddComponent<ControladorMenu>();
+    GameObject& music = SceneBuilder::Node("Musica", managers);
+    auto& musicSource = music.AddComponent<platform::AudioSource>();
+    musicSource.outputGroup = "Music";
+    musicSource.clip = platform::AudioClip::Silent("pista", kPlaceholderTrackSeconds);
+    sonidos.audioSourceMusica = &musicSource;
+
+    GameObject& start = TrackContent::BuildStartSegment();
+    GameObject& player = PlayerRig::Build(start.transform());
+    GameObject& ring = TrackContent::BuildRing();
+
+    auto& vr = *player.GetComponent<PlayerVR>();
+    vr.managerTramos = ring.GetComponent<ManagerTramos>();
+    vr.tramoInicial = start.GetComponent<TramosInicialFinal>();
+    vr.audioSourceMusica = &musicSource;
+    LevelLook(vr);
+    auto& manager = *ring.GetComponent<ManagerTramos>();
+    manager.player = &player.transform();
+    manager.tramoInicialFinal = &start.transform();
+}
+
+void MainScene::Register() { platform::SceneManager::Register(kName, [](platform::World& w) { Build(w); }); }
+
+}  // namespace game

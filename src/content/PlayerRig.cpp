@@ -1,0 +1,125 @@
+#include "content/PlayerRig.h"
+
+#include "content/SceneBuilder.h"
+#include "flow/ControladorPlayerPC.h"
+#include "flow/ControladorSinDisco.h"
+#include "flow/InstanciadorPlayerSegunPlataforma.h"
+#include "flow/PlayerVR.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/input/XR.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CanvasGroup.h"
+#include "platform/render/TextMesh.h"
+#include "weapons/CrossbowShoot.h"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Vector3;
+
+namespace {
+
+// A blaster in its holster: the weapon, its recoil part and handle.
+GameObject& Blaster(GameObject& holster) {
+    GameObject& blaster = SceneBuilder::Node("Blaster", holster);
+    blaster.AddComponent<CrossbowShoot>();
+    GameObject& recoil = SceneBuilder::Node("Recoill", blaster);
+    SceneBuilder::Node("Mango", recoil, {0, -0.06f, -0.02f});
+    return blaster;
+}
+
+// The PC rig template: two tracked hands, each empty until the weapons are handed over.
+GameObject& PcRigTemplate() {
+    auto& world = platform::World::Current();
+    GameObject& rig = SceneBuilder::Node("PlayerPCGenerico", &world.TemplatesRoot());
+    auto& pc = rig.AddComponent<ControladorPlayerPC>();
+    pc.manoDerecha = &SceneBuilder::Node("ManoDerecha", rig).transform();
+    pc.manoIzquierda = &SceneBuilder::Node("ManoIzquierda", rig).transform();
+    return rig;
+}
+
+}  // namespace
+
+GameObject& PlayerRig::Build(platform::Transform& startSegment) {
+    GameObject& desired = SceneBuilder::Node("PosicionDeseadaCabeza", &startSegment, {0, kHeadHeight, -4});
+
+    GameObject& player = SceneBuilder::Node("Player", nullptr);
+    player.tag = "Player";
+    player.layer = platform::Layers::NameToLayer("Player");
+    auto& vr = player.AddComponent<PlayerVR>();
+    auto& motion = player.AddComponent<ControladorSinDisco>();
+    auto& voice = player.AddComponent<platform::AudioSource>();
+    voice.outputGroup = "Voices";
+    auto& body = player.AddComponent<platform::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    // The player's volume: from knee height to just above the head, narrow enough to pass a one-metre gap.
+    auto& volume = player.AddComponent<platform::CapsuleCollider>();
+    volume.isTrigger = true;
+    volume.radius = 0.3f;
+    volume.height = 1.5f;
+    volume.center = Vector3(0, 1.15f, 0);
+
+    GameObject& head = SceneBuilder::Node("Cabeza", player, {0, kHeadHeight, 0});
+    auto& camera = head.AddComponent<platform::Camera>();
+    camera.cullingMask = ~(1 << platform::Layers::NameToLayer("UI"));
+    GameObject& base = SceneBuilder::Node("PosicionBase", player, {0, kHeadHeight, 0});
+    motion.cabeza = &head.transform();
+    motion.posicionBase = &base.transform();
+
+    // Without a headset the weapon hand hangs from the head so it follows the view; with one, tracked hand poses
+    // are relative to the rig's origin.
+    GameObject& holder = SceneBuilder::Node("Instanciador", platform::XR::enabled() ? player : head);
+    auto& instanciador = holder.AddComponent<InstanciadorPlayerSegunPlataforma>();
+    instanciador.playerPCGenerico = &PcRigTemplate();
+    GameObject& right = Blaster(SceneBuilder::Node("ArmaDerecha", holder));
+    Blaster(SceneBuilder::Node("ArmaIzquierda", holder));
+
+    GameObject& wind = SceneBuilder::Node("Viento", player, {0, kHeadHeight, 3});
+    auto& windSource = wind.AddComponent<platform::AudioSource>();
+    windSource.loop = true;
+    windSource.volume = 0;
+    windSource.spatialBlend = 1;
+
+    GameObject& pause = SceneBuilder::Hidden(SceneBuilder::Node("TextoPause", nullptr));
+    pause.layer = platform::Layers::NameToLayer("UI");
+    pause.AddComponent<platform::TextMesh>().text = "PAUSE";
+    GameObject& noController = SceneBuilder::Hidden(SceneBuilder::Node("TextoMandoConectado", head, {0, 0, 1.5f}));
+    noController.AddComponent<platform::TextMesh>().text = "No controller connected";
+    GameObject& fps = SceneBuilder::Hidden(SceneBuilder::Node("FpsCounter", head, {0.5f, 0.4f, 1.5f}));
+    fps.AddComponent<platform::TextMesh>();
+    GameObject& face = SceneBuilder::Hidden(SceneBuilder::Node("InmortalFace", head, {-0.5f, 0.4f, 1.5f}));
+    face.AddComponent<platform::TextMesh>().text = "INMORTAL";
+    GameObject& device = SceneBuilder::Node("DeviceText", &startSegment, {0, 0.2f, 9.5f});
+    GameObject& disc = SceneBuilder::Node("Disco", player, {0, kHeadHeight - 1.020341f, 0.45348f});
+    GameObject& particles = SceneBuilder::Node("ParticulasVelocidad", nullptr, {0, kHeadHeight, 13});
+    GameObject& cracks = SceneBuilder::Hidden(SceneBuilder::Node("Grietas", head, {0, 0, 0.3f}));
+    GameObject& fade = SceneBuilder::Node("CamaraFade", head);
+    auto& fadeCamera = fade.AddComponent<platform::Camera>();
+    fadeCamera.depth = 10;
+    fadeCamera.clearFlags = platform::Camera::ClearFlags::SolidColor;
+    auto& overlay = fade.AddComponent<platform::CanvasGroup>();
+
+    vr.cabeza = &head.transform();
+    vr.posicionDeseadaCabeza = &desired.transform();
+    vr.arma = right.GetComponent<CrossbowShoot>();
+    vr.viento = &windSource;
+    vr.textoPause = &pause;
+    vr.textoMandoConectado = &noController;
+    vr.fpsCounter = &fps;
+    vr.inmortalFace = &face;
+    vr.deviceTM = &device.AddComponent<platform::TextMesh>();
+    vr.tDisco = &disc.transform();
+    vr.particulasVelocidad = &particles;
+    vr.grietas = &cracks;
+    vr.camaraFade = &fadeCamera;
+    vr.fadeCanvas = &overlay;
+    (void)voice;
+    return player;
+}
+
+}  // namespace game

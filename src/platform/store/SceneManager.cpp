@@ -1,0 +1,36 @@
+#include "platform/store/SceneManager.h"
+
+#include <map>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace platform {
+namespace {
+std::map<std::string, SceneManager::Builder, std::less<>>& Scenes() {
+    static std::map<std::string, SceneManager::Builder, std::less<>> scenes;
+    return scenes;
+}
+std::string gActive;
+}  // namespace
+
+void SceneManager::Register(std::string name, Builder builder) { Scenes()[std::move(name)] = std::move(builder); }
+
+bool SceneManager::LoadScene(std::string_view name) {
+    auto it = Scenes().find(name);
+    if (it == Scenes().end()) {
+        Log::Error("no scene named '", name, "'");
+        return false;
+    }
+    World& world = World::Current();
+    world.ClearScene();
+    world.BeginBuild();
+    it->second(world);
+    world.EndBuild();
+    gActive = std::string(name);
+    return true;
+}
+
+const std::string& SceneManager::activeScene() { return gActive; }
+
+}  // namespace platform
