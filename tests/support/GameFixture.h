@@ -1,0 +1,62 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/HeadlessGame.h"
+#include "flow/PlayerVR.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace game::testing {
+
+// The whole main scene, headless at 72 Hz, with its own preferences file and scripted input added on the fly.
+class GameFixture : public ::testing::Test {
+protected:
+    static std::filesystem::path FreshPrefsPath() {
+        static std::atomic<int> counter{0};
+        auto dir = std::filesystem::path(::testing::TempDir()) / "vrrunner-tests";
+        std::filesystem::create_directories(dir);
+        auto path = dir / ("prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
+        std::filesystem::remove(path);
+        return path;
+    }
+
+    void Launch(RunOptions options = {}) {
+        options.headless = true;
+        if (options.prefsPath.empty()) options.prefsPath = FreshPrefsPath().string();
+        game = std::make_unique<HeadlessGame>(options);
+        std::string error;
+        ASSERT_TRUE(game->Setup(error)) << error;
+    }
+    // Launches and starts a run on `level` on the first frame.
+    void LaunchRun(int level = 1) {
+        RunOptions o;
+        o.level = level;
+        o.start = true;
+        Launch(o);
+        Frames(1);
+    }
+
+    void Frames(long long n) { game->StepFrames(n); }
+    void Seconds(double s) { game->StepSeconds(s); }
+    PlayerVR& player() { return *PlayerVR::instance; }
+
+    // Input changes take effect on the next frame.
+    double Next() const { return platform::Time::unscaledTimeAsDouble() + 0.5 / game->options().fps; }
+    void Hold(const char* axis, float value) {
+        game->script().Add(Next(), platform::ScriptedInput::Kind::Axis, axis, value);
+    }
+    void Tap(const char* key) {
+        game->script().Add(Next(), platform::ScriptedInput::Kind::Key, key, 1);
+        game->script().Add(Next() + 1.0 / game->options().fps, platform::ScriptedInput::Kind::Key, key, 0);
+    }
+
+    std::unique_ptr<HeadlessGame> game;
+};
+
+}  // namespace game::testing
