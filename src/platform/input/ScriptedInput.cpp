@@ -1,0 +1,166 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the leading word of an already trimmed string.
+std::string_view TakeWord(std::string_view& rest) {
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSpace(rest[end])) ++end;
+    const auto word = rest.substr(0, end);
+    rest = Trim(rest.substr(end));
+    return word;
+}
+
+// from_chars, so a comma-decimal locale cannot change what a script means.
+template <class T>
+bool ParseNumber(std::string_view token, T& out) {
+    if (token.size() > 1 && token.front() == '+' && token[1] != '-') token.remove_prefix(1);
+    const auto* end = token.data() + token.size();
+    const auto [stop, ec] = std::from_chars(token.data(), end, out);
+    return ec == std::errc() && stop == end && std::isfinite(out);
+}
+
+std::optional<ScriptedInput::Kind> KindFromName(std::string_view name) {
+    if (name == "key") return ScriptedInput::Kind::Key;
+    if (name == "axis") return ScriptedInput::Kind::Axis;
+    if (name == "button") return ScriptedInput::Kind::Button;
+    return std::nullopt;
+}
+
+std::string Shortest(double x) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+const char* KindName(ScriptedInput::Kind kind) {
+    switch (kind) {
+        case ScriptedInput::Kind::Key: return "key";
+        case ScriptedInput::Kind::Axis: return "axis";
+        default: return "button";
+    }
+}
+
+}  // namespace
+
+std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string& error, std::string_view source) {
+    ScriptedInput script;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto newline = text.find('\n');
+        auto line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+
+        const auto fail = [&](const std::string& what) {
+            error = std::string(source) + ":" + std::to_string(lineNumber) + ": " + what;
+            return std::nullopt;
+        };
+        auto rest = line;
+        const auto timeWord = TakeWord(rest);
+        const auto kindWord = TakeWord(rest);
+        const auto lastSpace = std::find_if(rest.rbegin(), rest.rend(), IsSpace);
+        if (rest.empty() || lastSpace == rest.rend())
+            return fail("expected '<seconds> key|axis|button <name> <value>', got '" + std::string(line) + "'");
+        const auto valueWord = rest.substr(static_cast<std::size_t>(rest.rend() - lastSpace));
+        const auto name = Trim(rest.substr(0, static_cast<std::size_t>(rest.rend() - lastSpace)));
+
+        double seconds = 0.0;
+        if (!ParseNumber(timeWord, seconds)) return fail("bad time '" + std::string(timeWord) + "' (seconds)");
+        const auto kind = KindFromName(kindWord);
+        if (!kind) return fail("unknown kind '" + std::string(kindWord) + "' (expected key, axis or button)");
+        float value = 0.0f;
+        if (!ParseNumber(valueWord, value))
+            return fail("bad value '" + std::string(valueWord) + "' for " + KindName(*kind) + " '" +
+                        std::string(name) + "'");
+        if (auto problem = Check(seconds, *kind, name, value); !problem.empty()) return fail(problem);
+
+        script.changes_.push_back({seconds, *kind, KeyFromName(name).value_or(Key::Count), std::string(name), value});
+    }
+    std::stable_sort(script.changes_.begin(), script.changes_.end(),
+                     [](const Change& a, const Change& b) { return a.seconds < b.seconds; });
+    error.clear();
+    return script;
+}
+
+std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::filesystem::path& path, std::string& error) {
+    const auto fail = [&] {
+        error = "cannot read input file '" + path.string() + "': " + std::strerror(errno);
+        return std::nullopt;
+    };
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return fail();
+    std::string text;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (failed) {
+        errno = readErrno;
+        return fail();
+    }
+    return Parse(text, error, path.string());
+}
+
+bool ScriptedInput::Add(double seconds, Kind kind, std::string_view name, float value) {
+    if (auto problem = Check(seconds, kind, name, value); !problem.empty()) {
+        Log::Error("scripted input: ", problem);
+        return false;
+    }
+    Insert({seconds, kind, KeyFromName(name).value_or(Key::Count), std::string(name), value});
+    return true;
+}
+
+void ScriptedInput::Apply(double realSeconds) {
+    for (; next_ < changes_.size() && changes_[next_].seconds <= realSeconds; ++next_) {
+        const auto& change = changes_[next_];
+        switch (change.kind) {
+            case Kind::Key: Input::SetKey(change.key, change.value != 0.0f); break;
+            case Kind::Axis: Input::SetAxis(change.name, change.value); break;
+            case Kind::Button: Input::SetButton(change.name, change.value != 0.0f); break;
+        }
+    }
+}
+
+std::string ScriptedInput::Check(double seconds, Kind kind, std::string_view name, float value) {
+    if (!std::isfinite(seconds) || seconds < 0.0)
+        return "time must be a number of seconds >= 0, got " + Shortest(seconds);
+    if (!std::isfinite(value))
+        return std::string("value of ") + KindName(kind) + " '" + std::string(name) + "' is not finite";
+    const bool known = kind == Kind::Key ? KeyFromName(name).has_value() : Input::IsKnownName(name);
+    if (!known) return std::string("unknown ") + KindName(kind) + " '" + std::string(name) + "'";
+    return {};
+}
+
+void ScriptedInput::Insert(Change change) {
+    // Never before next_: a change added late for a time already passed is applied on the next Apply.
+    const auto at = std::upper_bound(changes_.begin() + static_cast<std::ptrdiff_t>(next_), changes_.end(),
+                                     change.seconds, [](double t, const Change& c) { return t < c.seconds; });
+    changes_.insert(at, std::move(change));
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/store/Resources.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+#ifndef VR_ASSETS_DIR
+#define VR_ASSETS_DIR "assets"
+#endif
+
+namespace platform {
+namespace {
+
+std::filesystem::path& Override() {
+    static std::filesystem::path root;
+    return root;
+}
+
+bool StaysInside(const std::filesystem::path& name) {
+    if (name.empty() || name.has_root_path()) return false;
+    for (const auto& part : name)
+        if (part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Resources::LoadText(std::string_view path) {
+    const std::filesystem::path name(path);
+    if (!StaysInside(name)) {
+        Log::Warning("resource name refused: '", path, "' (must be a relative name inside the assets folder)");
+        return {};
+    }
+    auto file = Root() / name;
+    file += ".txt";
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) {
+        const int openErrno = errno;
+        if (openErrno == ENOENT || openErrno == ENOTDIR)
+            Log::Warning("resource not found: '", path, "' (no file '", file.string(), "')");
+        else
+            Log::Warning("cannot read resource '", path, "' from '", file.string(), "': ", std::strerror(openErrno));
+        return {};
+    }
+    std::string text;
+    char buffer[8192];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    const int readErrno = errno;
+    std::fclose(in);
+    if (failed) {
+        Log::Warning("cannot read resource '", path, "' from '", file.string(), "': ", std::strerror(readErrno));
+        return {};
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return text;
+}
+
+void Resources::SetRoot(std::filesystem::path root) { Override() = std::move(root); }
+
+std::filesystem::path Resources::Root() {
+    if (!Override().empty()) return Override();
+    if (const char* env = std::getenv("VRRUNNER_ASSETS"); env && *env) return env;
+    return VR_ASSETS_DIR;
+}
+
+}  // namespace platform
