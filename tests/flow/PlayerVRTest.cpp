@@ -48,7 +48,7 @@ TEST_F(PlayerFlow, PauseFreezesTheCountdownAndPauseAgainQuitsTheRunInOneFrame) {
     LaunchRun(2);
     Seconds(1);
     Tap("Escape");
-    Frames(1);
+    Frames(2);  // the rig writes the action after the player read it: one frame late
     ASSERT_EQ(player().estadoActual, PlayerVR::pausa);
     EXPECT_EQ(Time::timeScale(), 0);
     float countdown = player().segundosParaCheckPoint;
@@ -61,7 +61,7 @@ TEST_F(PlayerFlow, PauseFreezesTheCountdownAndPauseAgainQuitsTheRunInOneFrame) {
     player().eventoRestaurar.Subscribe([&] { ++restores; });
     player().eventoPartidaFinalizada.Subscribe([&] { ++finished; });
     Tap("Escape");
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(player().estadoActual, PlayerVR::enMenu);
     EXPECT_EQ(restores, 1);
     EXPECT_EQ(finished, 1);
@@ -70,13 +70,17 @@ TEST_F(PlayerFlow, PauseFreezesTheCountdownAndPauseAgainQuitsTheRunInOneFrame) {
 }
 
 TEST_F(PlayerFlow, PausingWithATriggerHeldResumesInTheSameFrame) {
-    LaunchRun(1);
-    Hold("triggerDerecho", 1);
-    Frames(2);
-    Tap("Escape");
-    Frames(1);
-    EXPECT_EQ(player().estadoActual, PlayerVR::jugando);
-    EXPECT_GT(Time::timeScale(), 0);
+    const std::pair<float, int> cases[] = {{0.0f, PlayerVR::pausa}, {1.0f, PlayerVR::jugando}};
+    for (auto [trigger, state] : cases) {
+        SCOPED_TRACE(trigger);
+        LaunchRun(1);
+        Hold("triggerDerecho", trigger);
+        Frames(2);
+        Tap("Escape");
+        Frames(2);
+        EXPECT_EQ(player().estadoActual, state);
+        EXPECT_EQ(Time::timeScale() > 0, state == PlayerVR::jugando);
+    }
 }
 
 TEST_F(PlayerFlow, TakingTheHeadsetOffPausesAndPuttingItBackDoesNotResume) {
@@ -89,7 +93,7 @@ TEST_F(PlayerFlow, TakingTheHeadsetOffPausesAndPuttingItBackDoesNotResume) {
     Frames(10);
     EXPECT_EQ(player().estadoActual, PlayerVR::pausa);
     Hold("triggerIzquierdo", 0.6f);
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(player().estadoActual, PlayerVR::jugando);
 }
 

@@ -121,6 +121,7 @@ TEST_F(Rig, HapticBuffersAndVibrationKinds) {
     EXPECT_EQ(player().bufferRecalentamiento[396], 0);
 
     // A buffer device: death goes to both hands.
+    XR::SetEnabled(true);
     XR::SetHapticCapabilities(XRNode::RightHand, {true, true, 1});
     XR::SetHapticCapabilities(XRNode::LeftHand, {true, true, 1});
     XR::ClearHapticLog();

@@ -16,7 +16,7 @@ struct Result {
 };
 
 // Runs vrrunner with `args`; stdout is captured, stderr is folded into it when `withErrors`.
-Result Run(const std::string& args, bool withErrors = false) {
+Result RunVrRunner(const std::string& args, bool withErrors = false) {
     std::string cmd = std::string(VRRUNNER_EXE) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     Result r{-1, {}};
@@ -44,13 +44,13 @@ TEST(CommandLine, BadOptionsAndUnreadableInputExitWithStatus2AndOneMessage) {
     };
     for (auto [args, fragment] : cases) {
         SCOPED_TRACE(args);
-        Result r = Run(args, true);
+        Result r = RunVrRunner(args, true);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.out.find(fragment), std::string::npos) << r.out;
     }
     std::string bad = TempPath("bad-input.txt");
     std::ofstream(bad) << "0 axis Vertical -1\n1 key NoSuchKey 1\n";
-    Result r = Run("--headless --input " + bad, true);
+    Result r = RunVrRunner("--headless --input " + bad, true);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find(":2:"), std::string::npos) << r.out;
 }
@@ -60,7 +60,7 @@ TEST(CommandLine, AHeadlessRunPrintsOneJsonSummary) {
     std::filesystem::remove(prefs);
     std::string input = TempPath("forward.txt");
     std::ofstream(input) << "# hold forward from half a second\n0.5 axis Vertical 1\n";
-    Result r = Run("--headless --level 2 --start --frames 360 --seed 3 --input " + input + " --prefs " + prefs);
+    Result r = RunVrRunner("--headless --level 2 --start --frames 360 --seed 3 --input " + input + " --prefs " + prefs);
     ASSERT_EQ(r.status, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     for (const char* key : {"frames", "state", "level", "position", "speed", "timeScale", "countdown", "recycled",
