@@ -43,11 +43,13 @@ struct RingFixture {
 TEST(Ring, TheFirstFrameOrderOfTheBuildFlagsDecidesTheRingSize) {
     // The shipped scene creates the build flags first, so their first frame clears the standalone flag before the
     // ring reads it.
-    RingFixture desktop(true);
-    EXPECT_EQ(desktop.ring->maximaCantidadTramos, 5);
-    EXPECT_EQ(SegmentZs(*desktop.ring), (std::vector<float>{20, 40, 60, 80, 100}));
-    EXPECT_EQ(desktop.ring->zMax, 100);
-    EXPECT_EQ(desktop.ring->tTramos[4]->gameObject().name, "Tramo5");
+    {
+        RingFixture desktop(true);
+        EXPECT_EQ(desktop.ring->maximaCantidadTramos, 5);
+        EXPECT_EQ(SegmentZs(*desktop.ring), (std::vector<float>{20, 40, 60, 80, 100}));
+        EXPECT_EQ(desktop.ring->zMax, 100);
+        EXPECT_EQ(desktop.ring->tTramos[4]->gameObject().name, "Tramo5");
+    }
 
     RingFixture late(false);
     EXPECT_EQ(late.ring->maximaCantidadTramos, 10);

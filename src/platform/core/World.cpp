@@ -380,20 +380,25 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+void World::ForEachSystem(void (WorldSystem::*hook)(World&)) {
+    // By index: a hook may create a system (GetOrCreate) and so grow the list.
+    for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].second.get()->*hook)(*this);
+}
+
 void World::Step(double realSeconds) {
     pendingRealSeconds_ = std::clamp(realSeconds, 0.0, Time::kMaximumDeltaTime);
     Input::BeginFrame();
-    for (auto& [key, sys] : systems_) sys->OnInput(*this);
+    ForEachSystem(&WorldSystem::OnInput);
     Time::BeginFrame(realSeconds);
-    for (auto& [key, sys] : systems_) sys->OnPhysics(*this);
+    ForEachSystem(&WorldSystem::OnPhysics);
     RunStarts();
     RunUpdates(false);
     sequences_.ResumeAfterUpdate();
     RunInvokes();
-    for (auto& [key, sys] : systems_) sys->OnAnimate(*this);
+    ForEachSystem(&WorldSystem::OnAnimate);
     RunUpdates(true);
-    for (auto& [key, sys] : systems_) sys->OnAudio(*this);
-    for (auto& [key, sys] : systems_) sys->OnDraw(*this);
+    ForEachSystem(&WorldSystem::OnAudio);
+    ForEachSystem(&WorldSystem::OnDraw);
     sequences_.ResumeEndOfFrame();
     ProcessDestroys();
 }

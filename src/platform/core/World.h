@@ -108,6 +108,7 @@ private:
     GameObject& InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
                               const Quaternion* rotation);
     void Sync(GameObject& object, bool parentActive);
+    void ForEachSystem(void (WorldSystem::*hook)(World&));
     void RunStarts();
     void RunUpdates(bool late);
     void RunInvokes();
