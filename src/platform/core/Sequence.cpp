@@ -89,7 +89,8 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const noex
 }
 
 void sequence_detail::Suspend(std::coroutine_handle<> h, const SequenceWait& wait) {
-    if (SequenceScheduler* s = CurrentScheduler()) s->SetWait(h, wait);
+    auto typed = std::coroutine_handle<Sequence::promise_type>::from_address(h.address());
+    if (SequenceScheduler* s = typed.promise().scheduler) s->SetWait(h, wait);
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class SequenceScheduler;
+
 // Names a running timed sequence; a default one is "none". It reads as finished once the sequence ends.
 struct SequenceHandle {
     std::uint32_t slot = 0;
@@ -27,6 +29,7 @@ class Sequence {
 public:
     struct promise_type {
         std::uint32_t slot = 0;
+        SequenceScheduler* scheduler = nullptr;  // the one running it, set when started
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -42,6 +42,7 @@ SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
     s.inUse = true;
     s.stopRequested = false;
     coroutine.promise().slot = index;
+    coroutine.promise().scheduler = this;
     ++live_;
     SequenceHandle handle{index, s.generation};
     Resume(index);

@@ -12,11 +12,15 @@
 
 namespace platform {
 namespace {
-World* gCurrent = nullptr;
+// Live worlds in creation order; the newest is current, whatever order they are destroyed in.
+std::vector<World*>& Worlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+}  // namespace
 
-World::World() : previous_(gCurrent) {
-    gCurrent = this;
+World::World() {
+    Worlds().push_back(this);
     Time::Reset();
     Input::Reset();
     XR::Reset();
@@ -37,18 +41,18 @@ World::~World() {
     }
     objects_.clear();
     systems_.clear();
-    gCurrent = previous_;
+    std::erase(Worlds(), this);
 }
 
 World& World::Current() {
-    if (!gCurrent) {
+    if (Worlds().empty()) {
         Log::Error("no World exists");
         std::abort();
     }
-    return *gCurrent;
+    return *Worlds().back();
 }
 
-World* World::CurrentOrNull() { return gCurrent; }
+World* World::CurrentOrNull() { return Worlds().empty() ? nullptr : Worlds().back(); }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     auto* go = new GameObject(*this, std::move(name));

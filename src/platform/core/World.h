@@ -143,7 +143,6 @@ private:
     bool behavioursHaveHoles_ = false;
     bool objectsHaveHoles_ = false;
     double pendingRealSeconds_ = 0;
-    World* previous_ = nullptr;
 };
 
 // Free forms for game code.
