@@ -9,8 +9,11 @@ namespace platform {
 class AudioClip {
 public:
     AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
-    // A clip with no samples yet that reports `lengthSeconds` (music rendered later keeps its length known).
+    // A clip of silence that reports `lengthSeconds` (music rendered later keeps its length known).
     static std::shared_ptr<AudioClip> Silent(std::string name, float lengthSeconds, int sampleRate = 48000);
+    // A mono sine at half of full scale; it holds whole cycles (the frequency is rounded to fit), so it starts and
+    // ends at zero and loops without a click.
+    static std::shared_ptr<AudioClip> TestTone(float seconds, float frequency, int sampleRate = 48000);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }

@@ -17,7 +17,7 @@ public:
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;
-    float spatialBlend = 0;  // 0 plays flat (2D), 1 is fully positioned in 3D
+    float spatialBlend = 0;  // below 0.5 plays flat (2D) at the listener; from 0.5 on it is positioned in 3D
     std::string outputGroup = "Master";
 
     void Play();

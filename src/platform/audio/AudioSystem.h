@@ -1,13 +1,18 @@
 #pragma once
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/WorldSystem.h"
 
 namespace platform {
 
+class AudioListener;
 class AudioSource;
 
-// Advances the playheads of the enabled audio sources at the audio stage of the frame.
+// Advances the playheads of the enabled audio sources at the audio stage of the frame, keeps the enabled
+// listeners and the gain of each output group. An AudioOutputSystem, when present, runs after it.
 class AudioSystem final : public WorldSystem {
 public:
     explicit AudioSystem(World& world);
@@ -16,8 +21,20 @@ public:
     void OnAudio(World& world) override;
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+    // The listener enabled most recently among those still enabled; null when there is none.
+    AudioListener* activeListener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
+    // Linear gain (>= 0) applied to every source whose outputGroup is `group`; a group never set has gain 1.
+    // The mixer writes here the gain each group ends up with after its parents.
+    void SetGroupGain(std::string_view group, float linear);
+    float GroupGain(std::string_view group) const;
+
 private:
     std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;  // enable order
+    std::vector<std::pair<std::string, float>> groupGains_;
 };
 
 }  // namespace platform
