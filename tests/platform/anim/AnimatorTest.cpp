@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/Log.h"
 #include "platform/core/Quaternions.h"
 #include "platform/core/World.h"
 
@@ -58,15 +59,18 @@ TEST_F(AnimatorTest, StateMachineWalk) {
     c->AddTrigger("Disparar");
     c->AddBool("Abierta");
     c->AddInteger("Fase");
+    c->AddBool("Muerto");
     c->AddState("Reposo", Clip(1, true));
     c->AddState("Disparo", Clip(0.5f, false));
     c->AddState("Abierta", Clip(1, true));
     c->AddState("Fase2", Clip(1, true));
+    c->AddState("Muerto", Clip(1, false));
     c->AddTransition("Reposo", "Disparo", {AnimatorCondition::Trigger("Disparar")});
     c->AddTransition("Disparo", "Reposo", {}, 1.0f);
     c->AddTransition("Reposo", "Abierta", {AnimatorCondition::If("Abierta")});
     c->AddTransition("Abierta", "Reposo", {AnimatorCondition::IfNot("Abierta")});
     c->AddTransition("Abierta", "Fase2", {AnimatorCondition::Greater("Fase", 1)});
+    c->AddAnyStateTransition("Muerto", {AnimatorCondition::If("Muerto")});
     Animator& a = Attach(c);
 
     struct Step {
@@ -93,6 +97,8 @@ TEST_F(AnimatorTest, StateMachineWalk) {
         {"int not greater", [](Animator& x) { x.SetBool("Abierta", true), x.SetInteger("Fase", 1); }, 1, "Abierta",
          false},
         {"int greater", [](Animator& x) { x.SetInteger("Fase", 2); }, 1, "Fase2", false},
+        {"from any state", [](Animator& x) { x.SetBool("Muerto", true); }, 1, "Muerto", false},
+        {"an any-state transition does not restart its own state", none, 30, "Muerto", false},
     };
     for (const Step& s : walk) {
         SCOPED_TRACE(s.what);
@@ -101,6 +107,7 @@ TEST_F(AnimatorTest, StateMachineWalk) {
         EXPECT_EQ(State(a), s.state);
         EXPECT_EQ(a.GetBool("Disparar"), s.triggerSet);
     }
+    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo().normalizedTime, 31.0f / 72, 1e-4f);
 }
 
 TEST_F(AnimatorTest, ConditionsCompareTheirParameter) {
@@ -122,6 +129,7 @@ TEST_F(AnimatorTest, ConditionsCompareTheirParameter) {
         {T::Bool, Mode::If, 0, 1, true},              {T::Bool, Mode::IfNot, 0, 1, false},
         {T::Bool, Mode::IfNot, 0, 0, true},           {T::Float, Mode::Equals, 1, 1, false},  // not a float test
     };
+    Log::SetEcho(false);  // the float equality case is reported as a mistake
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "type " << int(k.type) << " mode " << int(k.mode) << " threshold "
                                         << k.threshold << " value " << k.value);
@@ -142,6 +150,7 @@ TEST_F(AnimatorTest, ConditionsCompareTheirParameter) {
         w.Step(1.0 / 72);
         EXPECT_EQ(a.GetCurrentAnimatorStateInfo().IsName("B"), k.passes);
     }
+    Log::SetEcho(true);
 }
 
 TEST_F(AnimatorTest, ExitTimeBelowOneOnALoopIsMetOncePerLoop) {
@@ -394,6 +403,23 @@ TEST_F(AnimatorTest, AnimatorsRunInCreationOrder) {
     first.SetActive(true);  // enabled last, still created first
     Frames(1);
     EXPECT_EQ(gHeard, (Strings{"first:Inicio", "second:Inicio"}));
+}
+
+TEST_F(AnimatorTest, PathsResolveOnEnableAndRebind) {
+    auto clip = Clip(1, true);
+    clip->SetCurve("Base/Mira", AnimationClip::Property::PositionY, AnimationCurve::Constant(0, 1, 5));
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Apuntar", clip);
+    Animator& a = Attach(c);
+    Log::SetEcho(false);
+    Frames(1);
+    Log::SetEcho(true);
+    EXPECT_TRUE(Log::Contains("Base/Mira"));
+    Transform& mira = world.CreateGameObject("Mira", &base.transform()).transform();
+    Frames(1);
+    EXPECT_EQ(mira.localPosition().y, 0);  // added after the paths were resolved
+    a.Rebind();
+    EXPECT_EQ(mira.localPosition().y, 5);
 }
 
 TEST_F(AnimatorTest, ACopyAnimatesItsOwnTree) {
