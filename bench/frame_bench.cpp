@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "app/HeadlessGame.h"
+#include "app/GameSession.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
@@ -26,14 +26,14 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-std::unique_ptr<game::HeadlessGame> RunningGame() {
+std::unique_ptr<game::GameSession> RunningGame() {
     game::RunOptions o;
     o.headless = true;
     o.level = 4;
     o.start = true;
     o.prefsPath = (std::filesystem::temp_directory_path() / "vrrunner-bench-prefs.json").string();
     std::filesystem::remove(o.prefsPath);
-    auto g = std::make_unique<game::HeadlessGame>(o);
+    auto g = std::make_unique<game::GameSession>(o);
     std::string error;
     if (!g->Setup(error)) std::abort();
     // Push forward so the ring recycles during the measurement; arches do not exist yet, so stay inside the

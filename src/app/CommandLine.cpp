@@ -24,6 +24,11 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
     app.add_option("--fps", o.fps, "Fixed frame rate of a headless run (Hz)")->check(CLI::Range(10.0, 1000.0));
     app.add_option("--prefs", o.prefsPath, "Preferences file to use instead of the user's");
     app.add_flag("--trace", o.trace, "One JSON line per second of real time on stderr");
+    app.add_option("--screenshot", o.screenshot,
+                   "Run headless (--frames N, default 1) and write the last frame drawn off-screen to this PNG");
+    app.add_flag("--mute", o.mute, "No sound, with the same playheads");
+    app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::Range(64, 7680));
+    app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::Range(64, 4320));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -34,6 +39,10 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
         message = std::string("vrrunner: ") + e.what() + " (see --help)";
         exitCode = 2;
         return Result::Exit;
+    }
+    if (!o.screenshot.empty()) {
+        o.headless = true;
+        if (!*secondsOpt && !*framesOpt) o.frames = 1;
     }
     if (*secondsOpt) o.seconds = seconds;
     if (*framesOpt) o.frames = frames;

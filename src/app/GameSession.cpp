@@ -1,4 +1,4 @@
-#include "app/HeadlessGame.h"
+#include "app/GameSession.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -20,11 +20,11 @@ namespace game {
 
 using platform::ScriptedInput;
 
-HeadlessGame::HeadlessGame(RunOptions options) : options_(std::move(options)) {}
+GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
 
-HeadlessGame::~HeadlessGame() = default;
+GameSession::~GameSession() = default;
 
-const char* HeadlessGame::StateName(int estado) {
+const char* GameSession::StateName(int estado) {
     switch (estado) {
         case PlayerVR::enMenu: return "enMenu";
         case PlayerVR::jugando: return "jugando";
@@ -35,7 +35,7 @@ const char* HeadlessGame::StateName(int estado) {
     }
 }
 
-bool HeadlessGame::Setup(std::string& error) {
+bool GameSession::Setup(std::string& error, const std::function<void(platform::World&)>& addSystems) {
     ScriptedInput script;
     if (!options_.inputFile.empty()) {
         auto loaded = ScriptedInput::LoadFile(options_.inputFile, error);
@@ -54,18 +54,21 @@ bool HeadlessGame::Setup(std::string& error) {
     // A chosen level is the menu's selection (not saved until the game saves) and may start even when locked.
     if (options_.level > 0) platform::Prefs::SetInt("nivelActual", options_.level);
     world_->AddSystem(std::make_unique<platform::ScriptedInputSource>(std::move(script)));
+    if (addSystems) addSystems(*world_);
     MainScene::Register();
     platform::SceneManager::LoadScene(MainScene::kName);
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
     return true;
 }
 
-platform::ScriptedInput& HeadlessGame::script() {
+platform::ScriptedInput& GameSession::script() {
     return world_->Get<platform::ScriptedInputSource>()->script();
 }
 
-void HeadlessGame::StepFrame() {
-    world_->Step(1.0 / options_.fps);
+void GameSession::StepFrame() { StepFrameOf(1.0 / options_.fps); }
+
+void GameSession::StepFrameOf(double realSeconds) {
+    world_->Step(realSeconds);
     ++frames_;
     if (PlayerVR* p = PlayerVR::instance) {
         if (p->estadoActual != lastState_) {
@@ -76,15 +79,15 @@ void HeadlessGame::StepFrame() {
     }
 }
 
-void HeadlessGame::StepFrames(long long n) {
+void GameSession::StepFrames(long long n) {
     for (long long i = 0; i < n; ++i) StepFrame();
 }
 
-void HeadlessGame::StepSeconds(double realSeconds) {
+void GameSession::StepSeconds(double realSeconds) {
     StepFrames(static_cast<long long>(std::llround(realSeconds * options_.fps)));
 }
 
-void HeadlessGame::Run(std::ostream& trace) {
+void GameSession::Run(std::ostream& trace) {
     const long long total = options_.FrameCount();
     const long long perSecond = std::max<long long>(1, std::llround(options_.fps));
     for (long long i = 0; i < total; ++i) {
@@ -98,7 +101,7 @@ nlohmann::json StateJson(long long frames) {
     nlohmann::json j;
     j["frames"] = frames;
     PlayerVR* p = PlayerVR::instance;
-    j["state"] = p ? HeadlessGame::StateName(p->estadoActual) : "none";
+    j["state"] = p ? GameSession::StateName(p->estadoActual) : "none";
     j["level"] = p ? p->nivelActual : 0;
     if (p) {
         auto pos = p->transform().position();
@@ -113,7 +116,7 @@ nlohmann::json StateJson(long long frames) {
 }
 }  // namespace
 
-std::string HeadlessGame::SummaryJson() const {
+std::string GameSession::SummaryJson() const {
     nlohmann::json j = StateJson(frames_);
     j["deaths"] = deaths_;
     j["completions"] = completions_;
@@ -122,7 +125,7 @@ std::string HeadlessGame::SummaryJson() const {
     return j.dump();
 }
 
-std::string HeadlessGame::TraceJson() const {
+std::string GameSession::TraceJson() const {
     nlohmann::json j = StateJson(frames_);
     j["t"] = platform::Time::unscaledTimeAsDouble();
     return j.dump();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,15 +13,19 @@ class World;
 
 namespace game {
 
-// A game run without window or sound device, at a fixed frame time: the command line's headless mode and the
-// harness of the whole-game tests.
-class HeadlessGame {
+// One game: its World, preferences, input script and the main scene. The headless mode and the whole-game tests
+// step it at a fixed frame time; the desktop front end steps it in real time and adds its window, input and sound.
+class GameSession {
 public:
-    explicit HeadlessGame(RunOptions options);
-    ~HeadlessGame();
+    explicit GameSession(RunOptions options);
+    ~GameSession();
 
-    // Opens the preferences, reads the input script and builds the main scene. False with `error` on bad input.
-    bool Setup(std::string& error);
+    // Opens the preferences, reads the input script and builds the main scene. `addSystems` runs on the new World
+    // before the scene is built (front ends add their input, sound and drawing there). False with `error` on bad
+    // input.
+    bool Setup(std::string& error, const std::function<void(platform::World&)>& addSystems = {});
+    // One frame that lasted `realSeconds`.
+    void StepFrameOf(double realSeconds);
     void StepFrame();
     void StepFrames(long long n);
     void StepSeconds(double realSeconds);

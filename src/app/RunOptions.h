@@ -16,6 +16,9 @@ struct RunOptions {
     double fps = 72;
     std::string prefsPath;
     bool trace = false;
+    std::string screenshot;  // write the last frame of a headless run to this PNG
+    bool mute = false;
+    int width = 1280, height = 720;
 
     static constexpr double kDefaultSeconds = 60;
     // Frames the run lasts at the fixed frame rate.

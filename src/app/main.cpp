@@ -2,7 +2,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessGame.h"
+#include "app/DesktopGame.h"
+#include "app/GameSession.h"
+#include "app/Screenshot.h"
 
 int main(int argc, char** argv) {
     game::RunOptions options;
@@ -12,8 +14,13 @@ int main(int argc, char** argv) {
         (exitCode == 0 ? std::cout : std::cerr) << message << '\n';
         return exitCode;
     }
-    if (!options.headless) std::cerr << "vrrunner: the desktop window is not available in this build; running headless\n";
-    game::HeadlessGame run(options);
+    if (!options.screenshot.empty()) return game::Screenshot::Take(options);
+    if (!options.headless) {
+        if (game::DesktopGame::DisplayAvailable()) return game::DesktopGame(options).Run();
+        std::cerr << "vrrunner: no display found; running headless (use --headless to say so)\n";
+        options.headless = true;
+    }
+    game::GameSession run(options);
     std::string error;
     if (!run.Setup(error)) {
         std::cerr << "vrrunner: " << error << '\n';

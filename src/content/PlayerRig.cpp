@@ -5,6 +5,7 @@
 #include "flow/ControladorSinDisco.h"
 #include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "flow/PlayerVR.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/input/XR.h"
@@ -66,6 +67,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment) {
 
     GameObject& head = SceneBuilder::Node("Cabeza", player, {0, kHeadHeight, 0});
     auto& camera = head.AddComponent<platform::Camera>();
+    head.AddComponent<platform::AudioListener>();
     camera.cullingMask = ~(1 << platform::Layers::NameToLayer("UI"));
     GameObject& base = SceneBuilder::Node("PosicionBase", player, {0, kHeadHeight, 0});
     motion.cabeza = &head.transform();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessGame.h"
+#include "app/GameSession.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -29,7 +29,7 @@ protected:
     void Launch(RunOptions options = {}) {
         options.headless = true;
         if (options.prefsPath.empty()) options.prefsPath = FreshPrefsPath().string();
-        game = std::make_unique<HeadlessGame>(options);
+        game = std::make_unique<GameSession>(options);
         std::string error;
         ASSERT_TRUE(game->Setup(error)) << error;
     }
@@ -56,7 +56,7 @@ protected:
         game->script().Add(Next() + 1.0 / game->options().fps, platform::ScriptedInput::Kind::Key, key, 0);
     }
 
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<GameSession> game;
 };
 
 }  // namespace game::testing

@@ -170,6 +170,17 @@ TEST(RigidbodyMotion, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_GT(ball.velocity().z, 1.0f);
 }
 
+TEST(RigidbodyMotion, AFastSmallBodyDoesNotPassThroughAThinWall) {
+    World w;
+    Spawn(w, "wall", {0, 0, 5.3f}).size = {4, 4, 0.1f};
+    auto& pellet = Spawn<SphereCollider>(w, "pellet", {0, 0, 0});
+    pellet.radius = 0.1f;
+    Rigidbody& rb = AddBody(pellet, false, false);
+    rb.setVelocity({0, 0, 100});  // 0.7 m per sub-step
+    StepFrames(w, 10);
+    EXPECT_LT(rb.transform().position().z, 5.25f);
+}
+
 TEST(RigidbodyMotion, StoppedTimeFreezesDynamicBodies) {
     World w;
     Rigidbody& rb = Ball(w, {0, 5, 0});

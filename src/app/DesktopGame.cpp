@@ -1,0 +1,121 @@
+#include "app/DesktopGame.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/DesktopHeadControl.h"
+#include "app/GameSession.h"
+#include "app/WindowRenderSystem.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioOutputSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/SDLInputSource.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/gl/GLRenderer.h"
+
+namespace game {
+
+using platform::Log;
+
+DesktopGame::DesktopGame(RunOptions options) : options_(std::move(options)) {}
+
+bool DesktopGame::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+int DesktopGame::Run() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "vrrunner: cannot open the display: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("VR Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                          options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        std::cerr << "vrrunner: cannot open a window: " << SDL_GetError() << '\n';
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        std::cerr << "vrrunner: no OpenGL 3.3 core context: " << SDL_GetError() << '\n';
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(platform::QualitySettings::vSyncCount > 0 ? 1 : 0);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+
+    int status = 0;
+    {
+        platform::GLRenderer renderer;
+        std::string error;
+        if (!renderer.Initialize(reinterpret_cast<platform::GLProcLoader>(SDL_GL_GetProcAddress), error)) {
+            std::cerr << "vrrunner: " << error << '\n';
+            status = 1;
+        } else {
+            Log::Info("drawing with ", renderer.rendererName());
+            GameSession session(options_);
+            platform::SDLInputSource* sdlInput = nullptr;
+            bool ok = session.Setup(error, [&](platform::World& world) {
+                sdlInput = &world.AddSystem(std::make_unique<platform::SDLInputSource>(world));
+                world.AddSystem(std::make_unique<DesktopHeadControl>(world));
+                world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
+                    world, platform::AudioDevice::Open(!options_.mute)));
+                world.AddSystem(std::make_unique<WindowRenderSystem>(world, renderer, window));
+            });
+            if (!ok) {
+                std::cerr << "vrrunner: " << error << '\n';
+                status = 2;
+            } else {
+                Loop(session, *sdlInput);
+                std::cout << session.SummaryJson() << std::endl;
+            }
+        }
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input) {
+    using Clock = std::chrono::steady_clock;
+    const bool bounded = options_.frames.has_value() || options_.seconds.has_value();
+    const long long limit = bounded ? options_.FrameCount() : 0;
+    auto last = Clock::now();
+    double fpsWindow = 0;
+    int fpsFrames = 0;
+    while (!input.quitRequested()) {
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        session.StepFrameOf(dt);
+        if (bounded && session.frames() >= limit) break;
+        fpsWindow += dt;
+        ++fpsFrames;
+        if (fpsWindow >= 5) {
+            Log::Info("frame rate: ", static_cast<int>(fpsFrames / fpsWindow + 0.5), " per second");
+            fpsWindow = 0;
+            fpsFrames = 0;
+        }
+        int target = platform::QualitySettings::targetFrameRate;
+        if (platform::QualitySettings::vSyncCount == 0 && target > 0) {
+            auto next = now + std::chrono::duration<double>(1.0 / target);
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+}  // namespace game

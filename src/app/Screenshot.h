@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "app/RunOptions.h"
+
+namespace game {
+
+// `vrrunner --screenshot FILE.png`: runs the headless game for the given frames and draws the last one
+// off-screen (EGL, surfaceless Mesa) into a PNG. No display is needed.
+class Screenshot {
+public:
+    // Returns the exit status; the run's summary goes to stdout.
+    static int Take(const RunOptions& options);
+};
+
+}  // namespace game
