@@ -2,6 +2,7 @@
 
 #include "content/PlayerRig.h"
 #include "content/SceneBuilder.h"
+#include "content/SceneMaterials.h"
 #include "content/TrackContent.h"
 #include "flow/AccionesJugador.h"
 #include "flow/Debugs.h"
@@ -11,7 +12,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/store/SceneManager.h"
 #include "score/Puntos.h"
 #include "track/ManagerTramos.h"
@@ -27,9 +30,9 @@ namespace {
 // Level track placeholder until the soundtrack exists: silence of a typical track's length.
 constexpr float kPlaceholderTrackSeconds = 150;
 
-void LevelLook(PlayerVR& vr) {
-    vr.materialSuelo = std::make_shared<platform::Material>("Suelo");
-    vr.materialParedes = std::make_shared<platform::Material>("Paredes");
+void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
+    vr.materialSuelo = m.suelo;
+    vr.materialParedes = m.paredes;
     const Color skies[][2] = {{{0.02f, 0.02f, 0.08f, 1}, {0.25f, 0.05f, 0.4f, 1}},
                               {{0.0f, 0.05f, 0.06f, 1}, {0.0f, 0.35f, 0.4f, 1}},
                               {{0.08f, 0.02f, 0.02f, 1}, {0.45f, 0.1f, 0.05f, 1}},
@@ -63,15 +66,23 @@ void MainScene::Build(platform::World&) {
     musicSource.clip = platform::AudioClip::Silent("pista", kPlaceholderTrackSeconds);
     sonidos.audioSourceMusica = &musicSource;
 
-    GameObject& start = TrackContent::BuildStartSegment();
+    SceneMaterials materials = SceneMaterials::Create();
+    GameObject& start = TrackContent::BuildStartSegment(materials);
     GameObject& player = PlayerRig::Build(start.transform());
-    GameObject& ring = TrackContent::BuildRing();
+    GameObject& ring = TrackContent::BuildRing(materials);
+    GameObject& sun = SceneBuilder::Node("Luz", nullptr, {0, 10, 0}, {50, -30, 0});
+    sun.AddComponent<platform::Light>().intensity = 0.9f;
+    auto& settings = platform::RenderSettings::Current();
+    settings.fog = true;
+    settings.fogStartDistance = 30;
+    settings.fogEndDistance = 90;
 
     auto& vr = *player.GetComponent<PlayerVR>();
     vr.managerTramos = ring.GetComponent<ManagerTramos>();
     vr.tramoInicial = start.GetComponent<TramosInicialFinal>();
     vr.audioSourceMusica = &musicSource;
-    LevelLook(vr);
+    LevelLook(vr, materials);
+    vr.personalizarEscenarioSegunNivel();
     auto& manager = *ring.GetComponent<ManagerTramos>();
     manager.player = &player.transform();
     manager.tramoInicialFinal = &start.transform();

@@ -2,6 +2,8 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace game {
 
@@ -33,6 +35,29 @@ platform::BoxCollider& SceneBuilder::Box(GameObject& go, const Vector3& size, bo
 GameObject& SceneBuilder::Hidden(GameObject& go) {
     go.SetActive(false);
     return go;
+}
+
+}  // namespace game
+
+namespace game {
+
+GameObject& SceneBuilder::Cube(const std::string& name, GameObject& parent, const Vector3& localPosition,
+                               const Vector3& size, const platform::MaterialPtr& material, bool solid) {
+    GameObject& go = Node(name, parent, localPosition);
+    go.transform().setLocalScale(size);
+    go.AddComponent<platform::MeshRenderer>(platform::Mesh::Cube(), material);
+    if (solid) Box(go, {1, 1, 1});
+    return go;
+}
+
+platform::TextMesh& SceneBuilder::Text(const std::string& name, GameObject& parent, const Vector3& localPosition,
+                                       const std::string& text, float characterSize, platform::Color color) {
+    auto& t = Node(name, parent, localPosition).AddComponent<platform::TextMesh>();
+    t.text = text;
+    t.characterSize = characterSize;
+    t.color = color;
+    t.alignment = platform::TextMesh::Alignment::Center;
+    return t;
 }
 
 }  // namespace game

@@ -2,11 +2,13 @@
 #include <string>
 
 #include "platform/core/Types.h"
+#include "platform/render/Material.h"
 
 namespace platform {
 class BoxCollider;
 class CapsuleCollider;
 class GameObject;
+class TextMesh;
 class Transform;
 }  // namespace platform
 
@@ -25,6 +27,14 @@ public:
     static platform::BoxCollider& Box(platform::GameObject& go, const platform::Vector3& size, bool trigger = false,
                                       const platform::Vector3& center = {0, 0, 0});
     static platform::GameObject& Hidden(platform::GameObject& go);
+    // A visible box of `size` (the node is scaled; nothing may hang below it), optionally solid.
+    static platform::GameObject& Cube(const std::string& name, platform::GameObject& parent,
+                                      const platform::Vector3& localPosition, const platform::Vector3& size,
+                                      const platform::MaterialPtr& material, bool solid = true);
+    // World-space text facing a camera that looks along +z.
+    static platform::TextMesh& Text(const std::string& name, platform::GameObject& parent,
+                                    const platform::Vector3& localPosition, const std::string& text,
+                                    float characterSize = 0.1f, platform::Color color = {1, 1, 1, 1});
 };
 
 }  // namespace game

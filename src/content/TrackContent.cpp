@@ -1,6 +1,7 @@
 #include "content/TrackContent.h"
 
 #include "content/SceneBuilder.h"
+#include "content/SceneMaterials.h"
 #include "platform/core/World.h"
 #include "track/ManagerTramos.h"
 #include "track/Tramo.h"
@@ -11,40 +12,55 @@ namespace game {
 using platform::GameObject;
 using platform::Vector3;
 
-void TrackContent::BuildShell(GameObject& segment) {
+void TrackContent::BuildShell(GameObject& segment, const SceneMaterials& m) {
     const float w = kHalfWidth, h = kHeight, l = kLength;
     GameObject& shell = SceneBuilder::Node("Carcasa", segment);
-    SceneBuilder::Box(SceneBuilder::Node("Suelo", shell, {0, -0.25f, 0}), {2 * w, 0.5f, l});
-    SceneBuilder::Box(SceneBuilder::Node("ParedIzquierda", shell, {-w - 0.25f, h / 2, 0}), {0.5f, h, l});
-    SceneBuilder::Box(SceneBuilder::Node("ParedDerecha", shell, {w + 0.25f, h / 2, 0}), {0.5f, h, l});
-    SceneBuilder::Box(SceneBuilder::Node("Techo", shell, {0, h + 0.25f, 0}), {2 * w, 0.5f, l});
+    SceneBuilder::Cube("Suelo", shell, {0, -0.25f, 0}, {2 * w, 0.5f, l}, m.suelo);
+    SceneBuilder::Cube("ParedIzquierda", shell, {-w - 0.25f, h / 2, 0}, {0.5f, h, l}, m.paredes);
+    SceneBuilder::Cube("ParedDerecha", shell, {w + 0.25f, h / 2, 0}, {0.5f, h, l}, m.paredes);
+    SceneBuilder::Cube("Techo", shell, {0, h + 0.25f, 0}, {2 * w, 0.5f, l}, m.techo);
+    // Glowing strips along the four inner corners, and a seam across the floor at the segment's front.
+    SceneBuilder::Cube("BordeSueloIzquierdo", shell, {-w + 0.1f, 0.05f, 0}, {0.2f, 0.1f, l}, m.bordes, false);
+    SceneBuilder::Cube("BordeSueloDerecho", shell, {w - 0.1f, 0.05f, 0}, {0.2f, 0.1f, l}, m.bordes, false);
+    SceneBuilder::Cube("BordeTechoIzquierdo", shell, {-w + 0.1f, h - 0.05f, 0}, {0.2f, 0.1f, l}, m.bordesCalidos, false);
+    SceneBuilder::Cube("BordeTechoDerecho", shell, {w - 0.1f, h - 0.05f, 0}, {0.2f, 0.1f, l}, m.bordesCalidos, false);
+    SceneBuilder::Cube("Junta", shell, {0, 0.01f, l / 2 - 0.05f}, {2 * w, 0.02f, 0.1f}, m.bordesCalidos, false);
 }
 
-GameObject& TrackContent::BuildRing() {
+GameObject& TrackContent::BuildRing(const SceneMaterials& materials) {
     GameObject& manager = SceneBuilder::Node("ManagerTramos", nullptr);
     GameObject& tramo1 = SceneBuilder::Node("Tramo1", manager, {0, 0, 20});
     tramo1.AddComponent<Tramo>();
-    BuildShell(tramo1);
+    BuildShell(tramo1, materials);
     auto& ring = manager.AddComponent<ManagerTramos>();
     ring.tTramos.emplace_back(&tramo1.transform());
     return manager;
 }
 
-GameObject& TrackContent::BuildStartSegment() {
+GameObject& TrackContent::BuildStartSegment(const SceneMaterials& materials) {
     GameObject& parent = SceneBuilder::Node("TramosIniciales", nullptr);
     GameObject& segment = SceneBuilder::Node("TramoInicialFinal", parent);
     auto& tif = segment.AddComponent<TramosInicialFinal>();
-    BuildShell(segment);
-    // Behind the player: closes when the celebration starts.
-    tif.paredAtras = &SceneBuilder::Hidden(SceneBuilder::Node("ParedAtras", segment, {0, kHeight / 2, -9.5f}));
-    SceneBuilder::Box(*tif.paredAtras, {2 * kHalfWidth, kHeight, 0.5f});
+    BuildShell(segment, materials);
+    // The start segment is closed behind the player; a second wall closes when the celebration starts.
+    SceneBuilder::Cube("Fondo", segment, {0, kHeight / 2, -kLength / 2 - 0.25f}, {2 * kHalfWidth, kHeight, 0.5f},
+                       materials.paredes);
+    tif.paredAtras = &SceneBuilder::Hidden(SceneBuilder::Cube("ParedAtras", segment, {0, kHeight / 2, -9.5f},
+                                                              {2 * kHalfWidth, kHeight, 0.5f}, materials.paredes));
     tif.confeti = &SceneBuilder::Hidden(SceneBuilder::Node("Confeti", segment, {0, kHeight - 1, 0}));
     // The final look: the volume that completes the level sits at the segment's centre, well inside it.
     GameObject& final = SceneBuilder::Hidden(SceneBuilder::Node("FinalTramo", segment));
     GameObject& gameOver = SceneBuilder::Node("VolumenGameOver", final, {0, kHeight / 2, 0});
     gameOver.tag = "gameOver";
     SceneBuilder::Box(gameOver, {2 * kHalfWidth, kHeight, 2}, true);
+    SceneBuilder::Cube("Meta", final, {0, 0.03f, 0}, {2 * kHalfWidth, 0.04f, 2}, materials.volumen, false);
     tif.objetosFinal = &final;
+    // The menu stands ahead of the player; until it is shootable, Return starts the selected level.
+    GameObject& menu = SceneBuilder::Node("MenuInicial", segment, {0, 0, 2});
+    SceneBuilder::Cube("PanelMenu", menu, {0, 1.7f, 0.05f}, {3.2f, 1.6f, 0.05f}, materials.panel, false);
+    SceneBuilder::Text("Titulo", menu, {0, 2.2f, 0}, "VR RUNNER", 0.3f, {0.1f, 0.9f, 1, 1});
+    SceneBuilder::Text("Ayuda", menu, {0, 1.6f, 0}, "Return: start    Esc: pause", 0.09f);
+    tif.objetosInicial = &menu;
     return segment;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/render/Material.h"
+
+namespace game {
+
+// The shared materials of one scene build; the level look recolours floor and walls through these pointers.
+struct SceneMaterials {
+    platform::MaterialPtr suelo, paredes, techo, bordes, bordesCalidos, panel, volumen;
+    static SceneMaterials Create();
+};
+
+}  // namespace game
