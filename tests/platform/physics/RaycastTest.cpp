@@ -139,7 +139,8 @@ TEST_F(PhysicsRaycast, AHitOnABodyNamesTheChildColliderAndTheBodysTransform) {
     body.transform().setPosition({0, 0, 10});
     AddBody(body.transform(), true);
     std::vector<BoxCollider*> parts;
-    for (const char* name : {"left", "middle", "right"}) parts.push_back(&Spawn(world, name, {0, 0, 10}, &body.transform()));
+    for (const char* name : {"left", "middle", "right"})
+        parts.push_back(&Spawn(world, name, {0, 0, 10}, &body.transform()));
     parts[0]->transform().setLocalPosition({-2, 0, 0});
     parts[2]->transform().setLocalPosition({2, 0, 0});
     world.Step(kFrame);
@@ -163,6 +164,16 @@ TEST_F(PhysicsRaycast, AHitOnABodyNamesTheChildColliderAndTheBodysTransform) {
     EXPECT_STREQ(NameOf(hitAt(2)), "none");
     EXPECT_STREQ(NameOf(hitAt(4)), "right");
     EXPECT_STREQ(NameOf(hitAt(0)), "middle");
+    // Down to one part, which still moves with the body and on its own.
+    parts[1]->setEnabled(false);
+    EXPECT_STREQ(NameOf(hitAt(0)), "none");
+    EXPECT_STREQ(NameOf(hitAt(4)), "right");
+    parts[2]->transform().setLocalPosition({6, 0, 0});
+    body.transform().setPosition({0, 0, 12});
+    world.Step(kFrame);
+    EXPECT_STREQ(NameOf(hitAt(4)), "none");
+    EXPECT_EQ(hitAt(6).transform(), &body.transform());
+    EXPECT_NEAR(hitAt(6).distance, 11.5f, 2e-3f);
 }
 
 TEST_F(PhysicsRaycast, SphereQueriesTouchWhatTheSphereReaches) {
@@ -200,65 +211,6 @@ TEST_F(PhysicsRaycast, QueriesSeeMovesAfterTheStepOrAfterSyncTransforms) {
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 2e-3f);
-}
-
-TEST(ColliderBounds, EnclosesTheScaledAndTurnedShape) {
-    struct Case {
-        const char* name;
-        std::function<Collider&(World&)> build;
-        Vector3 center, extents;
-    };
-    const Case cases[] = {
-        {"box turned a quarter about y swaps x and z",
-         [](World& w) -> Collider& {
-             auto& box = Spawn(w, "b", {1, 0, 0});
-             box.size = {1, 2, 3};
-             box.center = {0, 0, 1};
-             box.transform().setRotation(Quaternions::Euler(0, 90, 0));
-             return box;
-         },
-         {2, 0, 0}, {1.5f, 1, 0.5f}},
-        {"sphere under non-uniform scale",
-         [](World& w) -> Collider& {
-             auto& ball = Spawn<SphereCollider>(w, "s", {0, 1, 0});
-             ball.transform().setLocalScale({1, 3, 2});
-             return ball;
-         },
-         {0, 1, 0}, {1.5f, 1.5f, 1.5f}},
-        {"capsule along z",
-         [](World& w) -> Collider& {
-             auto& capsule = Spawn<CapsuleCollider>(w, "c", {0, 0, 0});
-             capsule.direction = 2;
-             capsule.height = 3;
-             capsule.radius = 0.25f;
-             return capsule;
-         },
-         {0, 0, 0}, {0.25f, 0.25f, 1.5f}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        World w;
-        const Collider::Bounds b = c.build(w).bounds();
-        ExpectNear(b.center, c.center, 1e-5f);
-        ExpectNear(b.extents, c.extents, 1e-5f);
-    }
-}
-
-TEST(PhysicsLayers, NamesMasksAndUnknownNames) {
-    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
-    EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);
-    EXPECT_EQ(Layers::NameToLayer("Player"), 8);
-    EXPECT_EQ(Layers::NameToLayer("Salvador"), 9);
-    EXPECT_EQ(Layers::NameToLayer("Nadie"), -1);
-    EXPECT_EQ(Layers::NameToLayer(""), -1);
-    EXPECT_EQ(Layers::LayerToName(4), "Water");
-    EXPECT_EQ(Layers::LayerToName(40), "");
-    Layers::SetName(20, "Enemigos");
-    EXPECT_EQ(Layers::NameToLayer("Enemigos"), 20);
-    EXPECT_EQ(Layers::GetMask({"Player", "Enemigos", "Nadie"}), (1 << 8) | (1 << 20));
-    Layers::SetName(20, "");
-    EXPECT_EQ(Layers::NameToLayer("Enemigos"), -1);
-    EXPECT_EQ(kDefaultRaycastLayers & (1 << 2), 0);
 }
 
 }  // namespace

@@ -199,6 +199,17 @@ TEST(RigidbodyMotion, StoppedTimeFreezesDynamicBodies) {
     EXPECT_LT(rb.velocity().y, velocity.y) << "a force added while time stood still is gone";
 }
 
+TEST(RigidbodyMotion, MovingADynamicBodysTransformTeleportsItAndKeepsItsVelocity) {
+    World w;
+    Rigidbody& rb = Ball(w, {0, 5, 0});
+    StepFrames(w, 10);
+    const Vector3 velocity = rb.velocity();
+    rb.transform().setPosition({3, 8, 0});
+    w.Step(kFrame);
+    ExpectNear(rb.transform().position(), Vector3(3, 8, 0) + velocity * static_cast<float>(kFrame), 0.02f);
+    EXPECT_LT(rb.velocity().y, velocity.y);
+}
+
 TEST(RigidbodyMotion, SwitchingKinematicAtRunTimeHoldsAndReleasesTheBody) {
     World w;
     Rigidbody& rb = Ball(w, {0, 5, 0});

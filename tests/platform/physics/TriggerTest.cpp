@@ -175,12 +175,14 @@ TEST_F(PhysicsTriggers, ACallbackThatRemovesACollidersSilencesItsLaterCallbacks)
         w.Step(kFrame);
         EXPECT_EQ(TakeTriggerLog(), (Log{"1 enter player<-a", "1 enter a<-player"}));
         StepFrames(w, 2);
-        EXPECT_EQ(TakeTriggerLog(), (Log{"2 stay player<-a", "2 stay a<-player", "3 stay player<-a", "3 stay a<-player"}));
+        EXPECT_EQ(TakeTriggerLog(),
+                  (Log{"2 stay player<-a", "2 stay a<-player", "3 stay player<-a", "3 stay a<-player"}));
         if (destroy) continue;
         saboteur.victim = nullptr;
         b.setEnabled(true);
         w.Step(kFrame);
-        EXPECT_EQ(TakeTriggerLog(), (Log{"4 enter player<-b", "4 enter b<-player", "4 stay player<-a", "4 stay a<-player"}));
+        EXPECT_EQ(TakeTriggerLog(),
+                  (Log{"4 enter player<-b", "4 enter b<-player", "4 stay player<-a", "4 stay a<-player"}));
     }
 }
 
