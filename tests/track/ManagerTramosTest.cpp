@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/SceneMaterials.h"
 #include "content/TrackContent.h"
 #include "flow/Debugs.h"
 #include "flow/PlayerVR.h"
@@ -27,7 +28,7 @@ struct RingFixture {
     explicit RingFixture(bool debugsFirst) {
         world.BeginBuild();
         if (debugsFirst) world.CreateGameObject("Debugs").AddComponent<Debugs>();
-        auto& manager = TrackContent::BuildRing();
+        auto& manager = TrackContent::BuildRing(SceneMaterials::Create());
         if (!debugsFirst) world.CreateGameObject("Debugs").AddComponent<Debugs>();
         player = &world.CreateGameObject("player");
         ring = manager.GetComponent<ManagerTramos>();
