@@ -42,9 +42,7 @@ GameObject& TrackContent::BuildStartSegment(const SceneMaterials& materials) {
     GameObject& segment = SceneBuilder::Node("TramoInicialFinal", parent);
     auto& tif = segment.AddComponent<TramosInicialFinal>();
     BuildShell(segment, materials);
-    // The start segment is closed behind the player; a second wall closes when the celebration starts.
-    SceneBuilder::Cube("Fondo", segment, {0, kHeight / 2, -kLength / 2 - 0.25f}, {2 * kHalfWidth, kHeight, 0.5f},
-                       materials.paredes);
+    // Behind the player: closes when the celebration starts.
     tif.paredAtras = &SceneBuilder::Hidden(SceneBuilder::Cube("ParedAtras", segment, {0, kHeight / 2, -9.5f},
                                                               {2 * kHalfWidth, kHeight, 0.5f}, materials.paredes));
     tif.confeti = &SceneBuilder::Hidden(SceneBuilder::Node("Confeti", segment, {0, kHeight - 1, 0}));
@@ -57,6 +55,9 @@ GameObject& TrackContent::BuildStartSegment(const SceneMaterials& materials) {
     tif.objetosFinal = &final;
     // The menu stands ahead of the player; until it is shootable, Return starts the selected level.
     GameObject& menu = SceneBuilder::Node("MenuInicial", segment, {0, 0, 2});
+    // Closed behind the player in the menu; as the end segment it is entered from that side.
+    SceneBuilder::Cube("Fondo", menu, {0, kHeight / 2, -kLength / 2 - 2.25f}, {2 * kHalfWidth, kHeight, 0.5f},
+                       materials.paredes);
     SceneBuilder::Cube("PanelMenu", menu, {0, 1.7f, 0.05f}, {3.2f, 1.6f, 0.05f}, materials.panel, false);
     SceneBuilder::Text("Titulo", menu, {0, 2.2f, 0}, "VR RUNNER", 0.3f, {0.1f, 0.9f, 1, 1});
     SceneBuilder::Text("Ayuda", menu, {0, 1.6f, 0}, "Return: start    Esc: pause", 0.09f);
