@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/input/XR.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SceneManager.h"
 #include "track/ManagerTramos.h"
@@ -53,6 +54,8 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
                                                       : std::filesystem::path(options_.prefsPath));
     // A chosen level is the menu's selection (not saved until the game saves) and may start even when locked.
     if (options_.level > 0) platform::Prefs::SetInt("nivelActual", options_.level);
+    // Without a headset the keyboard, mouse or gamepad stand in for the right-hand controller.
+    if (!platform::XR::enabled()) platform::XR::SetRemoteConnected(platform::XRNode::RightHand, true);
     world_->AddSystem(std::make_unique<platform::ScriptedInputSource>(std::move(script)));
     if (addSystems) addSystems(*world_);
     MainScene::Register();

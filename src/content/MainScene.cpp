@@ -68,7 +68,7 @@ void MainScene::Build(platform::World&) {
 
     SceneMaterials materials = SceneMaterials::Create();
     GameObject& start = TrackContent::BuildStartSegment(materials);
-    GameObject& player = PlayerRig::Build(start.transform());
+    GameObject& player = PlayerRig::Build(start.transform(), materials);
     GameObject& ring = TrackContent::BuildRing(materials);
     GameObject& sun = SceneBuilder::Node("Luz", nullptr, {0, 10, 0}, {50, -30, 0});
     sun.AddComponent<platform::Light>().intensity = 0.9f;

@@ -1,6 +1,7 @@
 #include "content/PlayerRig.h"
 
 #include "content/SceneBuilder.h"
+#include "content/SceneMaterials.h"
 #include "flow/ControladorPlayerPC.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/InstanciadorPlayerSegunPlataforma.h"
@@ -24,12 +25,14 @@ using platform::Vector3;
 
 namespace {
 
-// A blaster in its holster: the weapon, its recoil part and handle.
-GameObject& Blaster(GameObject& holster) {
+// A blaster in its holster: the weapon with its body, barrel glow, recoiling part and handle.
+GameObject& Blaster(GameObject& holster, const SceneMaterials& m) {
     GameObject& blaster = SceneBuilder::Node("Blaster", holster);
     blaster.AddComponent<CrossbowShoot>();
     GameObject& recoil = SceneBuilder::Node("Recoill", blaster);
-    SceneBuilder::Node("Mango", recoil, {0, -0.06f, -0.02f});
+    SceneBuilder::Cube("Cuerpo", recoil, {0, 0, 0.06f}, {0.05f, 0.06f, 0.22f}, m.metal, false);
+    SceneBuilder::Cube("Brillo", recoil, {0, 0.032f, 0.08f}, {0.012f, 0.006f, 0.16f}, m.bordes, false);
+    SceneBuilder::Cube("Mango", recoil, {0, -0.06f, -0.02f}, {0.035f, 0.09f, 0.04f}, m.metal, false);
     return blaster;
 }
 
@@ -45,7 +48,7 @@ GameObject& PcRigTemplate() {
 
 }  // namespace
 
-GameObject& PlayerRig::Build(platform::Transform& startSegment) {
+GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMaterials& materials) {
     GameObject& desired = SceneBuilder::Node("PosicionDeseadaCabeza", &startSegment, {0, kHeadHeight, -4});
 
     GameObject& player = SceneBuilder::Node("Player", nullptr);
@@ -78,8 +81,8 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment) {
     GameObject& holder = SceneBuilder::Node("Instanciador", platform::XR::enabled() ? player : head);
     auto& instanciador = holder.AddComponent<InstanciadorPlayerSegunPlataforma>();
     instanciador.playerPCGenerico = &PcRigTemplate();
-    GameObject& right = Blaster(SceneBuilder::Node("ArmaDerecha", holder));
-    Blaster(SceneBuilder::Node("ArmaIzquierda", holder));
+    GameObject& right = Blaster(SceneBuilder::Node("ArmaDerecha", holder), materials);
+    Blaster(SceneBuilder::Node("ArmaIzquierda", holder), materials);
 
     GameObject& wind = SceneBuilder::Node("Viento", player, {0, kHeadHeight, 3});
     auto& windSource = wind.AddComponent<platform::AudioSource>();

@@ -24,6 +24,7 @@ SceneMaterials SceneMaterials::Create() {
     m.bordes = Lit("Bordes", {0.1f, 0.9f, 1, 1}, {1, 1, 1, 1}, {0.1f, 0.9f, 1, 1});
     m.bordesCalidos = Lit("BordesCalidos", {1, 0.2f, 0.7f, 1}, {1, 1, 1, 1}, {1, 0.2f, 0.7f, 1});
     m.panel = Lit("Panel", {0.03f, 0.03f, 0.06f, 1}, {0.3f, 0.3f, 0.5f, 1}, {0.02f, 0.02f, 0.05f, 1});
+    m.metal = Lit("Metal", {0.25f, 0.27f, 0.3f, 1}, {0.9f, 0.9f, 1, 1});
     m.volumen = std::make_shared<Material>("Volumen", "Unlit");
     m.volumen->SetColor("_Color", {1, 0.9f, 0.2f, 0.25f});
     m.volumen->renderMode = Material::RenderMode::Transparent;

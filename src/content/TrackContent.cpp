@@ -60,7 +60,7 @@ GameObject& TrackContent::BuildStartSegment(const SceneMaterials& materials) {
                        materials.paredes);
     SceneBuilder::Cube("PanelMenu", menu, {0, 1.7f, 0.05f}, {3.2f, 1.6f, 0.05f}, materials.panel, false);
     SceneBuilder::Text("Titulo", menu, {0, 2.2f, 0}, "VR RUNNER", 0.3f, {0.1f, 0.9f, 1, 1});
-    SceneBuilder::Text("Ayuda", menu, {0, 1.6f, 0}, "Return: start    Esc: pause", 0.09f);
+    SceneBuilder::Text("Ayuda", menu, {0, 1.6f, 0}, "Return: start    Esc: pause", 0.12f);
     tif.objetosInicial = &menu;
     return segment;
 }
