@@ -1,21 +1,30 @@
 #pragma once
-#include "platform/core/Component.h"
 #include "platform/core/Types.h"
+#include "platform/render/RenderComponent.h"
 
 namespace platform {
 
 // A view into the world. Layers whose bit is clear in cullingMask are not drawn by it.
-class Camera final : public ComponentOf<Camera> {
+class Camera final : public ComponentOf<Camera, RenderComponent> {
 public:
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
     int cullingMask = -1;
-    ClearFlags clearFlags = ClearFlags::Skybox;
+    ClearFlags clearFlags = ClearFlags::Skybox;  // Skybox without a sky material clears to backgroundColor
     Color backgroundColor = Color::Black();
     float fieldOfView = 90;  // vertical, degrees
     float nearClipPlane = 0.05f;
     float farClipPlane = 400;
     int depth = 0;  // cameras draw in increasing depth
+
+    bool Sees(int layer) const { return (static_cast<unsigned>(cullingMask) >> (layer & 31)) & 1u; }
+    // World to view space, still left-handed: +x right, +y up, +z along the view. Ignores the transform's scale.
+    Matrix4 worldToCameraMatrix() const;
+    // x and y from 0 (left, bottom) to 1 (right, top) across the view, z the distance along the view in world units.
+    Vector3 WorldToViewportPoint(const Vector3& worldPoint, float aspect) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

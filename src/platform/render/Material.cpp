@@ -34,4 +34,33 @@ float Material::GetFloat(std::string_view property) const {
     return it != floats_.end() ? it->second : 0.0f;
 }
 
+bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+
+Material::TextureTransform& Material::Texture(std::string_view property) {
+    auto it = textures_.find(property);
+    if (it == textures_.end()) it = textures_.emplace(std::string(property), TextureTransform{}).first;
+    return it->second;
+}
+
+void Material::SetTextureOffset(std::string_view property, const Vector2& offset) { Texture(property).offset = offset; }
+
+Vector2 Material::GetTextureOffset(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it != textures_.end() ? it->second.offset : Vector2(0, 0);
+}
+
+void Material::SetTextureScale(std::string_view property, const Vector2& scale) { Texture(property).scale = scale; }
+
+Vector2 Material::GetTextureScale(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it != textures_.end() ? it->second.scale : Vector2(1, 1);
+}
+
+bool Material::HasTexture(std::string_view property) const { return textures_.find(property) != textures_.end(); }
+
+Color Material::albedo() const {
+    auto it = colors_.find("_BaseColor");
+    return it != colors_.end() ? it->second : GetColor("_Color");
+}
+
 }  // namespace platform

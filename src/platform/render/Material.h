@@ -8,29 +8,54 @@
 
 namespace platform {
 
-// Named colour and float properties ("_Color", "_SpecColor", "_EmissionColor", ...) under a shader name.
-// Shared by every renderer that holds the same pointer; a per-renderer instance is a copy.
+// Named colour, float and texture properties ("_Color", "_SpecColor", "_EmissionColor", "_Level", "_MainTex", ...)
+// under a shader name. Shared by every renderer that holds the same pointer; a per-renderer instance is a copy.
+// The renderer reads the values every frame, so changing a shared material recolours everything that uses it.
 class Material {
 public:
+    enum class RenderMode { Opaque, Transparent, Additive };
+
+    // Where a texture property samples: uv * scale + offset.
+    struct TextureTransform {
+        Vector2 offset{0, 0};
+        Vector2 scale{1, 1};
+    };
+
     explicit Material(std::string name = "Material", std::string shader = "Standard");
 
     std::string name;
-    std::string shader;
+    std::string shader;  // a name Shader::Find knows; unknown names draw as "Standard"
+    RenderMode renderMode = RenderMode::Opaque;
 
     void SetColor(std::string_view property, const Color& c);
-    Color GetColor(std::string_view property) const;
+    Color GetColor(std::string_view property) const;  // black when absent
     bool HasColor(std::string_view property) const;
     void SetFloat(std::string_view property, float v);
-    float GetFloat(std::string_view property) const;
+    float GetFloat(std::string_view property) const;  // 0 when absent
+    bool HasFloat(std::string_view property) const;
     Color color() const { return GetColor("_Color"); }
     void setColor(const Color& c) { SetColor("_Color", c); }
 
+    void SetTextureOffset(std::string_view property, const Vector2& offset);
+    Vector2 GetTextureOffset(std::string_view property) const;  // (0, 0) when absent
+    void SetTextureScale(std::string_view property, const Vector2& scale);
+    Vector2 GetTextureScale(std::string_view property) const;  // (1, 1) when absent
+    bool HasTexture(std::string_view property) const;
+
+    // The surface colour: "_BaseColor" when set, else "_Color".
+    Color albedo() const;
+    bool transparent() const { return renderMode != RenderMode::Opaque; }
+
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+    const std::map<std::string, TextureTransform, std::less<>>& textures() const { return textures_; }
 
 private:
+    TextureTransform& Texture(std::string_view property);
+
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, TextureTransform, std::less<>> textures_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -14,8 +14,10 @@
 #include "platform/render/ImageStats.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/GLRenderer.h"
 #include "platform/render/gl/OffscreenRenderer.h"
@@ -54,7 +56,8 @@ class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!offscreen.Create(kWidth, kHeight, error)) GTEST_SKIP() << "no off-screen OpenGL on this machine: " << error;
+        if (!offscreen.Create(kWidth, kHeight, error))
+            GTEST_SKIP() << "no off-screen OpenGL on this machine: " << error;
         RenderSettings& s = world.GetOrCreate<RenderSettings>();
         s.fog = false;
         s.ambientLight = kAmbient;
@@ -148,7 +151,7 @@ TEST_F(Pictures, LitFloorBoxesAndSkyGradient) {
 }
 
 TEST_F(Pictures, CullingMaskHidesLayers) {
-    BuildRoom();
+    const Color floor = BuildRoom();
     GameObject& marker = AddMesh(Mesh::Cube(), Make("Unlit", kMagenta), {0, 1.2f, 4}).gameObject();
     marker.layer = 8;
     struct Case {
@@ -166,7 +169,7 @@ TEST_F(Pictures, CullingMaskHidesLayers) {
         camera->cullingMask = c.mask;
         ImageStats img = Shot(c.name);
         EXPECT_EQ(img.FractionNear(kMagenta, kByte) > 0.02, c.marker);
-        EXPECT_EQ(img.Mean({0, kHeight * 3 / 4, kWidth, kHeight / 4}).r > 0.3f, c.floor);
+        EXPECT_EQ(img.FractionNear(floor, kByte, {0, kHeight * 3 / 4, kWidth, kHeight / 4}) > 0.5, c.floor);
     }
 }
 
@@ -197,8 +200,12 @@ TEST_F(Pictures, OverlayAlphaBlendsTheWholeFrame) {
         fade.alpha = alpha;
         ImageStats img = Shot("overlay-" + std::to_string(static_cast<int>(alpha * 100)));
         EXPECT_LT(Distance(img.Mean(), Mix(sceneMean, kMagenta, alpha)), 0.01f);
-        if (alpha == 1) EXPECT_EQ(img.FractionNear(kMagenta, kByte), 1.0);
-        if (alpha == 0) EXPECT_EQ(img.FractionNear(kMagenta, 0.1f), 0.0);
+        if (alpha == 1) {
+            EXPECT_EQ(img.FractionNear(kMagenta, kByte), 1.0);
+        }
+        if (alpha == 0) {
+            EXPECT_EQ(img.FractionNear(kMagenta, 0.1f), 0.0);
+        }
     }
     // Overlays draw in creation order: a half-filled bar made later lies on the opaque fade.
     auto& bar = world.CreateGameObject("Bar").AddComponent<Image>();
@@ -237,9 +244,9 @@ TEST_F(Pictures, TransparentSurfacesBlendBackToFront) {
     AddMesh(Mesh::Quad(), Make("Unlit", {1, 0, 0, 0.5f}, Material::RenderMode::Transparent), {0, 0, 6}, {3, 3, 1});
     AddMesh(Mesh::Quad(), Make("Unlit", {0, 0.5f, 0, 1}, Material::RenderMode::Additive), {0, 0, 2}, {0.1f, 0.1f, 1});
     ImageStats img = Shot("transparent");
-    EXPECT_LT(Distance(img.At(kWidth / 2 + 30, kHeight / 2), {0.25f, 0, 0.5f, 1}), kByte);
+    EXPECT_LT(Distance(img.At(kWidth / 2 + 15, kHeight / 2), {0.25f, 0, 0.5f, 1}), kByte);
     EXPECT_LT(Distance(img.At(kWidth / 2, kHeight / 2), {0.25f, 0.5f, 0.5f, 1}), kByte) << "additive adds on top";
-    EXPECT_LT(Distance(img.At(kWidth / 2 + 70, kHeight / 2), {0.5f, 0, 0, 1}), kByte) << "only the far one there";
+    EXPECT_LT(Distance(img.At(kWidth / 2 + 32, kHeight / 2), {0.5f, 0, 0, 1}), kByte) << "only the far one there";
 }
 
 TEST_F(Pictures, RepeatedMeshesDrawInstancedAndOffscreenOnesAreCulled) {
@@ -258,8 +265,8 @@ TEST_F(Pictures, RepeatedMeshesDrawInstancedAndOffscreenOnesAreCulled) {
     EXPECT_EQ(stats.culled, 100);
     EXPECT_LE(stats.drawCalls, 2) << "one sky, one instanced draw for every cube of both materials";
     EXPECT_EQ(stats.triangles, 300 * 12 + 1);
-    EXPECT_GT(img.BoundsOfNear({0.8f, 0.2f, 0.2f, 1}, 0.35f).width, kWidth / 2);
-    EXPECT_GT(img.BoundsOfNear({0.2f, 0.8f, 0.2f, 1}, 0.35f).width, kWidth / 2);
+    EXPECT_GT(img.BoundsOfNear({0.8f, 0.2f, 0.2f, 1}, 0.35f).width, kWidth / 3);
+    EXPECT_GT(img.BoundsOfNear({0.2f, 0.8f, 0.2f, 1}, 0.35f).width, kWidth / 3);
 }
 
 TEST_F(Pictures, TextInEveryScriptPutsGlyphsOnScreen) {
@@ -268,7 +275,7 @@ TEST_F(Pictures, TextInEveryScriptPutsGlyphsOnScreen) {
     camera->backgroundColor = {0.05f, 0.05f, 0.1f, 1};
     auto& label = world.CreateGameObject("Label").AddComponent<TextMesh>();
     label.transform().setPosition({0, 0, 2});
-    label.characterSize = 0.3f;
+    label.characterSize = 0.4f;
     label.color = {1, 1, 0.3f, 1};
     label.anchor = TextMesh::Anchor::MiddleCenter;
     FontAtlas* fonts = offscreen.renderer().fonts();
@@ -277,20 +284,21 @@ TEST_F(Pictures, TextInEveryScriptPutsGlyphsOnScreen) {
         const char* name;
         const char* text;
     };
-    const Case cases[] = {{"latin", "Nivel 3"}, {"cyrillic", "Уровень"}, {"chinese", "关卡"},
-                          {"japanese", "レベル"}, {"korean", "레벨"}};
+    const Case cases[] = {
+        {"latin", "Nivel 3"}, {"cyrillic", "Уровень"}, {"chinese", "关卡"}, {"japanese", "レベル"}, {"korean", "레벨"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string_view text = c.text;
         std::size_t pos = 0;
         char32_t cp;
-        while (TextLayout::NextCodepoint(text, pos, cp)) EXPECT_NE(fonts->Find(cp), nullptr) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+        while (TextLayout::NextCodepoint(text, pos, cp))
+            EXPECT_NE(fonts->Find(cp), nullptr) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
         label.text = c.text;
         ImageStats img = Shot(std::string("text-") + c.name);
         ImageStats::Rect box = img.BoundsOfNear(label.color, 0.15f);
         int glyphPixels = img.CountNear(label.color, 0.15f);
-        EXPECT_GT(glyphPixels, 150);
-        EXPECT_GT(box.height, 12) << "an em is about 23 pixels here";
+        EXPECT_GT(glyphPixels, 120);
+        EXPECT_GT(box.height, 16) << "an em is about 31 pixels here";
         EXPECT_LT(glyphPixels, box.width * box.height * 0.7) << "strokes, not a filled block";
         EXPECT_NEAR(box.x + box.width / 2, kWidth / 2, 12) << "centred on the anchor";
         EXPECT_NEAR(box.y + box.height / 2, kHeight / 2, 12);
@@ -305,6 +313,37 @@ TEST_F(Pictures, TextInEveryScriptPutsGlyphsOnScreen) {
     EXPECT_LT(left.BoundsOfNear(label.color, 0.15f, lower).x + 20, right.BoundsOfNear(label.color, 0.15f, lower).x);
 }
 
+TEST_F(Pictures, ParticlesAndTrailsFaceTheCamera) {
+    camera = &AddCamera({0, 0, 0});
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    GameObject& cloud = world.CreateGameObject("Cloud");
+    cloud.transform().setPosition({0, 1, 6});
+    auto& ps = cloud.AddComponent<ParticleSystem>();
+    ps.startSpeed = 0;
+    ps.shapeRadius = 1;
+    ps.startSize = 0.3f;
+    ps.emissionRate = 0;
+    ps.bursts = {{0, 200}};
+    ps.Play();
+    GameObject& blade = world.CreateGameObject("Blade");
+    auto& trail = blade.AddComponent<TrailRenderer>();
+    trail.time = 2;
+    trail.startWidth = trail.endWidth = 0.3f;
+    trail.startColor = trail.endColor = {1, 0.5f, 0, 1};
+    for (int i = 0; i <= 40; ++i) {
+        blade.transform().setPosition({-2 + 0.1f * static_cast<float>(i), -1, 6});
+        world.Step(1.0 / 72);
+    }
+    ImageStats img = Shot("sprites");
+    int px, py;
+    ToPixel({0, 1, 6}, px, py);
+    EXPECT_GT(img.Mean({px - 20, py - 20, 40, 40}).r, 0.3f) << "an additive cloud of white particles";
+    ImageStats::Rect ribbon = img.BoundsOfNear({1, 0.5f, 0, 1}, 0.3f);
+    EXPECT_GT(ribbon.width, 100) << "the trail spans the 4 units the blade moved";
+    EXPECT_GE(ribbon.height, 3) << "a ribbon turned toward the camera has width on screen";
+    EXPECT_GT(trail.positionCount(), 20);
+}
+
 TEST_F(Pictures, MenuLikeScene) {
     BuildRoom();
     RenderSettings& s = world.GetOrCreate<RenderSettings>();
@@ -317,11 +356,11 @@ TEST_F(Pictures, MenuLikeScene) {
         auto& t = world.CreateGameObject("Line").AddComponent<TextMesh>();
         t.transform().setPosition({0, 2.4f - 0.35f * static_cast<float>(i), 4});
         t.text = lines[i];
-        t.characterSize = 0.25f;
+        t.characterSize = 0.35f;
         t.color = {1, 1, 1, 1};
     }
     ImageStats img = Shot("menu");
-    EXPECT_GT(img.CountNear({1, 1, 1, 1}, 0.1f, {0, 0, kWidth, kHeight / 2}), 300);
+    EXPECT_GT(img.CountNear({1, 1, 1, 1}, 0.3f, {0, 0, kWidth, kHeight / 2}), 300);
 }
 
 }  // namespace

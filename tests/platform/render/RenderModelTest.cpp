@@ -104,7 +104,8 @@ TEST(Primitives, SizesAndOutwardClockwiseFaces) {
             ASSERT_LT(m.indices[i], m.positions.size());
             ASSERT_LT(m.indices[i + 1], m.positions.size());
             ASSERT_LT(m.indices[i + 2], m.positions.size());
-            const Vector3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]], &d = m.positions[m.indices[i + 2]];
+            const Vector3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]],
+                          &d = m.positions[m.indices[i + 2]];
             Vector3 face = glm::cross(b - a, d - a);
             Vector3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             if (glm::dot(face, n) <= 0) ++wrong;
@@ -262,6 +263,8 @@ TEST_F(Particles, GameTimeDrivesThemAndAPauseFreezesThem) {
     ParticleSystem& ps = Make();
     ps.startSpeed = 2;
     ps.shapeAngle = 0;
+    ps.Clear();
+    ps.Play();
     world.Step(kFrame);  // Start runs
     world.Step(kFrame);
     float z = ps.particles()[0].position.z;
@@ -286,7 +289,8 @@ TEST_F(Trails, RingKeepsTheNewestPointsWithinItsBudget) {
     trail.minVertexDistance = 0.5f;
     for (int i = 0; i < 1000; ++i) trail.Record({0, 0, i * 0.25f}, i * 0.01f);
     ASSERT_EQ(trail.positionCount(), QualitySettings::trailPointBudget());
-    EXPECT_EQ(trail.GetPosition(trail.positionCount() - 1), Vector3(0, 0, 998 * 0.25f)) << "every other sample is too close";
+    EXPECT_EQ(trail.GetPosition(trail.positionCount() - 1), Vector3(0, 0, 998 * 0.25f))
+        << "every other sample is too close";
     EXPECT_EQ(trail.GetPosition(0), Vector3(0, 0, (998 - 2 * (trail.positionCount() - 1)) * 0.25f));
     QualitySettings::SetQualityLevel(0);
     trail.Record({0, 0, 1000}, 20);
@@ -294,10 +298,10 @@ TEST_F(Trails, RingKeepsTheNewestPointsWithinItsBudget) {
 }
 
 TEST_F(Trails, PointsExpireAndStopWhenNotEmitting) {
-    trail.time = 0.5f;
+    trail.time = 0.55f;
     trail.minVertexDistance = 0;
     for (int i = 0; i < 10; ++i) trail.Record({static_cast<float>(i), 0, 0}, i * 0.1f);
-    EXPECT_EQ(trail.positionCount(), 6) << "points from 0.4 s to 0.9 s are at most 0.5 s old";
+    EXPECT_EQ(trail.positionCount(), 6) << "points from 0.4 s to 0.9 s are at most 0.55 s old";
     trail.emitting = false;
     trail.Record({50, 0, 0}, 1.2f);
     EXPECT_EQ(trail.positionCount(), 3);
@@ -316,8 +320,10 @@ TEST(Overlays, ImageFillGrowsFromItsOrigin) {
         Image::FillOrigin origin;
         float minX, maxX;
     };
-    const Case cases[] = {{1, Image::FillOrigin::Left, 0.2f, 0.6f},   {0.5f, Image::FillOrigin::Left, 0.2f, 0.4f},
-                          {0.25f, Image::FillOrigin::Right, 0.5f, 0.6f}, {0, Image::FillOrigin::Left, 0.2f, 0.2f},
+    const Case cases[] = {{1, Image::FillOrigin::Left, 0.2f, 0.6f},
+                          {0.5f, Image::FillOrigin::Left, 0.2f, 0.4f},
+                          {0.25f, Image::FillOrigin::Right, 0.5f, 0.6f},
+                          {0, Image::FillOrigin::Left, 0.2f, 0.2f},
                           {2, Image::FillOrigin::Left, 0.2f, 0.6f}};
     for (const Case& c : cases) {
         img.fillAmount = c.fill;
@@ -358,7 +364,9 @@ TEST(Utf8, DecodesEveryScriptTheMenuUsesAndSurvivesBadBytes) {
         {"レベル", U"レベル"},
         {"레벨", U"레벨"},
         {"ñ\xF0\x9F\x8E\xAE", U"ñ\U0001F3AE"},
-        {"a\xFF" "b", U"a\uFFFDb"},
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},
         {"\xE4\xB8", U"\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderStats.h"
+
+namespace platform {
+
+class GLRenderer;
+class World;
+
+// Pictures without a window: an EGL context on Mesa's surfaceless platform (OpenGL 3.3 core; llvmpipe where there is
+// no GPU) drawing into a colour + depth framebuffer of its own.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer();
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // False, with the reason, when no EGL display or GL 3.3 core context can be had here.
+    bool Create(int width, int height, std::string& error);
+    bool created() const;
+
+    void Render(World& world);
+    // The last frame, width * height * 4 bytes, top row first, alpha always 255.
+    std::vector<std::uint8_t> ReadRGBA();
+    void ReadRGBA(std::vector<std::uint8_t>& out);
+    bool SavePNG(const std::filesystem::path& path, std::string& error);
+
+    int width() const;
+    int height() const;
+    RenderStats stats() const;
+    GLRenderer& renderer();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
