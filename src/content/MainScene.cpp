@@ -2,7 +2,9 @@
 
 #include "content/PlayerRig.h"
 #include "content/SceneBuilder.h"
+#include "content/MusicLibrary.h"
 #include "content/SceneMaterials.h"
+#include "content/SoundContent.h"
 #include "content/TrackContent.h"
 #include "flow/AccionesJugador.h"
 #include "flow/Debugs.h"
@@ -27,9 +29,6 @@ using platform::GameObject;
 
 namespace {
 
-// Level track placeholder until the soundtrack exists: silence of a typical track's length.
-constexpr float kPlaceholderTrackSeconds = 150;
-
 void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
     vr.materialSuelo = m.suelo;
     vr.materialParedes = m.paredes;
@@ -50,7 +49,7 @@ void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
 
 }  // namespace
 
-void MainScene::Build(platform::World&) {
+void MainScene::Build(platform::World&, const Settings& settings) {
     // Debugs comes first so its first frame (which clears the standalone flag) runs before every other first frame:
     // the ring then reads the flag as false and has 5 segments.
     SceneBuilder::Node("Debugs", nullptr).AddComponent<Debugs>();
@@ -63,7 +62,6 @@ void MainScene::Build(platform::World&) {
     GameObject& music = SceneBuilder::Node("Musica", managers);
     auto& musicSource = music.AddComponent<platform::AudioSource>();
     musicSource.outputGroup = "Music";
-    musicSource.clip = platform::AudioClip::Silent("pista", kPlaceholderTrackSeconds);
     sonidos.audioSourceMusica = &musicSource;
 
     SceneMaterials materials = SceneMaterials::Create();
@@ -72,22 +70,26 @@ void MainScene::Build(platform::World&) {
     GameObject& ring = TrackContent::BuildRing(materials);
     GameObject& sun = SceneBuilder::Node("Luz", nullptr, {0, 10, 0}, {50, -30, 0});
     sun.AddComponent<platform::Light>().intensity = 0.9f;
-    auto& settings = platform::RenderSettings::Current();
-    settings.fog = true;
-    settings.fogStartDistance = 30;
-    settings.fogEndDistance = 90;
+    auto& look = platform::RenderSettings::Current();
+    look.fog = true;
+    look.fogStartDistance = 30;
+    look.fogEndDistance = 90;
 
     auto& vr = *player.GetComponent<PlayerVR>();
     vr.managerTramos = ring.GetComponent<ManagerTramos>();
     vr.tramoInicial = start.GetComponent<TramosInicialFinal>();
     vr.audioSourceMusica = &musicSource;
     LevelLook(vr, materials);
+    auto library = std::make_shared<MusicLibrary>(MusicLibrary::Options{settings.musicFolder, settings.silentMusic});
+    SoundContent::Wire(sonidos, vr, musicSource, library);
     vr.personalizarEscenarioSegunNivel();
     auto& manager = *ring.GetComponent<ManagerTramos>();
     manager.player = &player.transform();
     manager.tramoInicialFinal = &start.transform();
 }
 
-void MainScene::Register() { platform::SceneManager::Register(kName, [](platform::World& w) { Build(w); }); }
+void MainScene::Register(const Settings& settings) {
+    platform::SceneManager::Register(kName, [settings](platform::World& w) { Build(w, settings); });
+}
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 
 namespace platform {
 class World;
@@ -10,10 +11,15 @@ namespace game {
 class MainScene {
 public:
     static constexpr const char* kName = "MainScene";
+    struct Settings {
+        std::filesystem::path musicFolder;  // the player's own level tracks; empty for none
+        bool silentMusic = false;           // silent stand-ins of the tracks' lengths (tests that do not listen)
+    };
     // Builds into the current World (call inside a build scope, as SceneManager does).
-    static void Build(platform::World& world);
+    static void Build(platform::World& world, const Settings& settings);
     // Registers the builder with SceneManager under kName.
-    static void Register();
+    static void Register(const Settings& settings);
+    static void Register() { Register(Settings{}); }
 };
 
 }  // namespace game

@@ -106,6 +106,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     GameObject& fade = SceneBuilder::Node("CamaraFade", head);
     auto& fadeCamera = fade.AddComponent<platform::Camera>();
     fadeCamera.depth = 10;
+    fadeCamera.cullingMask = 0;  // it only carries the overlay
     fadeCamera.clearFlags = platform::Camera::ClearFlags::SolidColor;
     auto& overlay = fade.AddComponent<platform::CanvasGroup>();
 

@@ -4,22 +4,33 @@
 
 namespace game {
 
-// The shootable main menu. Stand-in: starting a level with its lock and celebration rules and the debug level
-// jump; still lacks the panels, the broken-menu pieces, the settings, the leaderboard and the unlock animation.
+// The shootable main menu. Stand-in: starting a level with its lock and celebration rules, the debug level jump
+// and the stored settings (volumes to the mixer, sensitivity, weapons, control mode); still lacks the panels, the
+// buttons and knobs, the broken-menu pieces, the leaderboard and the unlock animation.
 class ControladorMenu final : public platform::ComponentOf<ControladorMenu> {
 public:
     static inline platform::Ref<ControladorMenu> instance;
 
+    int porcentajeVolumenMusica = 90, porcentajeVolumenFX = 50, porcentajeSensibilidad = 50;
     // Set by a debug level jump, never cleared: every level may start.
     bool modoDios = false;
     int animacionesDesbloqueo = 0;
 
     void Awake() override;
+    void Start() override;
     void Iniciar();
     void ponerNivelTrucado(int nivel);
     void todoMuteadoYa();
     void ponerFXaCero();
     void IniciarAnimacionDesbloqueo();
+    void ponerFXyMusicaSegunPreferenciasDelJugador();
+    void SetVolumenMusicaSegunPorcentaje();
+    void SetVolumenFxSegunPorcentaje();
+    void GrabarDatosPlayerPrefs();
+
+    // Mixer decibels for a music or effects percentage (50 is 0 dB, 0 is silent).
+    static float DecibelesMusica(int porcentaje);
+    static float DecibelesFX(int porcentaje);
 };
 
 }  // namespace game

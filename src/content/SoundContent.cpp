@@ -1,0 +1,46 @@
+#include "content/SoundContent.h"
+
+#include "content/MusicLibrary.h"
+#include "content/SceneBuilder.h"
+#include "content/Soundtrack.h"
+#include "flow/PlayerVR.h"
+#include "menu/ManagerSonidos.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/store/Prefs.h"
+
+namespace game {
+
+void SoundContent::Wire(ManagerSonidos& s, PlayerVR& player, platform::AudioSource& music,
+                        const std::shared_ptr<MusicLibrary>& library) {
+    auto effect = [](SoundEffect e) { return std::shared_ptr<const platform::AudioClip>(Soundtrack::RenderEffect(e)); };
+    s.explosionClip = effect(SoundEffect::Explosion);
+    s.puntosClip = effect(SoundEffect::Points);
+    s.muerteClip = effect(SoundEffect::Death);
+    s.disparoDronClip = effect(SoundEffect::DroneShot);
+    s.gameOver = effect(SoundEffect::LevelCompleted);
+    s.escudoGolpeadoClip = effect(SoundEffect::ShieldHit);
+    s.obstaculoGolpeadoClip = effect(SoundEffect::ObstacleHit);
+
+    // One-shot sounds: positioned in the world, on the effects group.
+    platform::GameObject& prefab = SceneBuilder::Node("SonidoPuntual", &platform::World::Current().TemplatesRoot());
+    auto& oneShot = prefab.AddComponent<platform::AudioSource>();
+    oneShot.spatialBlend = 1;
+    oneShot.outputGroup = "FX";
+    s.audioPrefab = &prefab;
+
+    if (auto* voice = player.audioSourceVozGameOver.get()) voice->clip = Soundtrack::RenderVoice(VoiceLine::GameOver);
+
+    s.musicas.assign(Soundtrack::kLevels, nullptr);
+    s.pistaDeNivel = [library](int nivel) { return library->Level(nivel); };
+    library->Prefetch(platform::Prefs::GetInt("nivelActual", 1));
+    // The menu loop plays from the start until the first run.
+    s.musicaMenu = library->MenuLoop();
+    music.clip = s.musicaMenu;
+    music.loop = true;
+    music.volume = 0.5f;
+    music.playOnAwake = true;
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+namespace platform {
+class AudioSource;
+class GameObject;
+}  // namespace platform
+
+namespace game {
+
+class ManagerSonidos;
+class MusicLibrary;
+class PlayerVR;
+
+// The scene's sounds: the one-shot template, the effect and voice clips, the menu loop and the level tracks.
+class SoundContent {
+public:
+    static void Wire(ManagerSonidos& sonidos, PlayerVR& player, platform::AudioSource& music,
+                     const std::shared_ptr<MusicLibrary>& library);
+};
+
+}  // namespace game
