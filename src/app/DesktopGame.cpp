@@ -92,8 +92,10 @@ int DesktopGame::Run() {
 
 void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input) {
     using Clock = std::chrono::steady_clock;
-    const bool bounded = options_.frames.has_value() || options_.seconds.has_value();
-    const long long limit = bounded ? options_.FrameCount() : 0;
+    // A window runs in real time: --seconds bounds it by real seconds, --frames by frames drawn.
+    const long long frameLimit = options_.frames.value_or(0);
+    const double secondsLimit = options_.seconds.value_or(0);
+    double elapsed = 0;
     auto last = Clock::now();
     double fpsWindow = 0;
     int fpsFrames = 0;
@@ -102,7 +104,9 @@ void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         session.StepFrameOf(dt);
-        if (bounded && session.frames() >= limit) break;
+        elapsed += dt;
+        if (frameLimit > 0 && session.frames() >= frameLimit) break;
+        if (secondsLimit > 0 && elapsed >= secondsLimit) break;
         fpsWindow += dt;
         ++fpsFrames;
         if (fpsWindow >= 5) {

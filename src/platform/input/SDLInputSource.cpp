@@ -145,15 +145,19 @@ void SDLInputSource::UpdateAxes() {
         if (std::fabs(sx) > std::fabs(h)) h = sx;
         if (std::fabs(sy) > std::fabs(v)) v = sy;
     }
-    Input::SetAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
-    Input::SetAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
-    Input::SetAxis("triggerDerecho", std::clamp(trigger, 0.0f, 1.0f));
-    Input::SetAxis("triggerIzquierdo", std::clamp(triggerLeft, 0.0f, 1.0f));
-    Input::SetAxis("stickIzquierdoHorizontal", sx);
-    Input::SetAxis("stickIzquierdoVertical", sy);
-    Input::SetAxis("stickDerechoHorizontal", rx);
-    Input::SetAxis("stickDerechoVertical", ry);
-    Input::SetButton("clickEnTrackpad", click);
+    // Only changes are written, so a scripted input may drive the same names between them.
+    const float values[kAxisCount] = {std::clamp(h, -1.0f, 1.0f), std::clamp(v, -1.0f, 1.0f),
+                                      std::clamp(trigger, 0.0f, 1.0f), std::clamp(triggerLeft, 0.0f, 1.0f),
+                                      sx, sy, rx, ry};
+    static constexpr const char* kNames[kAxisCount] = {"Horizontal", "Vertical", "triggerDerecho", "triggerIzquierdo",
+                                                       "stickIzquierdoHorizontal", "stickIzquierdoVertical",
+                                                       "stickDerechoHorizontal", "stickDerechoVertical"};
+    for (int i = 0; i < kAxisCount; ++i) {
+        if (values[i] != lastAxes_[i]) Input::SetAxis(kNames[i], values[i]);
+        lastAxes_[i] = values[i];
+    }
+    if (click != lastClick_) Input::SetButton("clickEnTrackpad", click);
+    lastClick_ = click;
     glm::vec2 m = Input::mouseDelta();
     Input::SetAxis("Mouse X", m.x);
     Input::SetAxis("Mouse Y", m.y);

@@ -21,6 +21,9 @@ private:
     void* gamepad_ = nullptr;  // SDL_GameController*
     bool quit_ = false;
     bool padReturn_ = false;
+    static constexpr int kAxisCount = 8;
+    float lastAxes_[kAxisCount] = {};
+    bool lastClick_ = false;
     bool resized_ = false;
     int width_ = 0, height_ = 0;
 };
