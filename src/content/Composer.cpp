@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -16,7 +17,9 @@ using Wave = Instrument::Wave;
 // Seconds after the last bar for releases and the room to die away.
 constexpr double kTailSeconds = 3.0;
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 bool Has(std::initializer_list<int> steps, int step) {
     return std::find(steps.begin(), steps.end(), step) != steps.end();
@@ -29,7 +32,8 @@ Composer::Composer(Composition& composition, std::uint64_t seed)
 
 int Composer::TempoOf(int level) {
     if (level < 1 || level > kLevels)
-        throw std::out_of_range("Composer: level " + std::to_string(level) + " is outside 1.." + std::to_string(kLevels));
+        throw std::out_of_range("Composer: level " + std::to_string(level) + " is outside 1.." +
+                                std::to_string(kLevels));
     std::array<bool, 151> used{};
     int tempo = 96;
     for (int l = 1; l <= level; ++l) {
@@ -38,8 +42,14 @@ int Composer::TempoOf(int level) {
         tempo = std::clamp(trend + wobble, 96, 150);
         for (int d = 0; d < 60; ++d) {
             const int up = tempo + d, down = tempo - d;
-            if (up <= 150 && !used[up]) { tempo = up; break; }
-            if (down >= 96 && !used[down]) { tempo = down; break; }
+            if (up <= 150 && !used[up]) {
+                tempo = up;
+                break;
+            }
+            if (down >= 96 && !used[down]) {
+                tempo = down;
+                break;
+            }
         }
         used[tempo] = true;
     }
@@ -120,8 +130,8 @@ void Composer::PlanSections(int bars) {
     }
     add(Kind::Outro, 4, 12);
     // Where extra bars go first: drops, then the quiet parts around them.
-    const std::vector<int> order = threeDrops ? std::vector<int>{2, 5, 8, 3, 6, 0, 1, 4, 7, 9}
-                                              : std::vector<int>{2, 5, 0, 3, 1, 4, 6};
+    const std::vector<int> order =
+        threeDrops ? std::vector<int>{2, 5, 8, 3, 6, 0, 1, 4, 7, 9} : std::vector<int>{2, 5, 0, 3, 1, 4, 6};
     int total = 0;
     for (const auto& p : plan) total += p.bars;
     for (std::size_t i = 0; total < bars && i < 400; ++i) {
@@ -145,22 +155,22 @@ void Composer::ChooseStyle(int level) {
         groove_ = Groove::FourOnTheFloor;
     }
     switch (groove_) {
-    case Groove::FourOnTheFloor:
-        bassStyle_ = I < 0.3f ? BassStyle::Offbeat : I < 0.6f ? BassStyle::Eighths : BassStyle::Rolling;
-        break;
-    case Groove::HalfTime: bassStyle_ = I < 0.5f ? BassStyle::Held : BassStyle::Syncopated; break;
-    case Groove::Breakbeat:
-    case Groove::TwoStep: bassStyle_ = BassStyle::Syncopated; break;
+        case Groove::FourOnTheFloor:
+            bassStyle_ = I < 0.3f ? BassStyle::Offbeat : I < 0.6f ? BassStyle::Eighths : BassStyle::Rolling;
+            break;
+        case Groove::HalfTime: bassStyle_ = I < 0.5f ? BassStyle::Held : BassStyle::Syncopated; break;
+        case Groove::Breakbeat:
+        case Groove::TwoStep: bassStyle_ = BassStyle::Syncopated; break;
     }
 
     using S = Composition::Scale;
     std::vector<std::array<int, 4>> progressions;
     switch (c_.scale()) {
-    case S::Aeolian: progressions = {{0, 5, 2, 6}, {0, 3, 5, 4}, {0, 6, 5, 6}, {0, 5, 3, 6}}; break;
-    case S::Dorian: progressions = {{0, 3, 0, 6}, {0, 6, 3, 0}, {0, 2, 3, 6}, {0, 1, 3, 6}}; break;
-    case S::HarmonicMinor: progressions = {{0, 5, 3, 4}, {0, 3, 4, 4}, {0, 3, 5, 4}}; break;
-    case S::Phrygian: progressions = {{0, 1, 0, 6}, {0, 1, 5, 6}, {0, 6, 5, 1}}; break;
-    case S::Ionian: progressions = {{0, 4, 5, 3}, {5, 3, 0, 4}, {0, 5, 3, 4}, {0, 3, 4, 3}}; break;
+        case S::Aeolian: progressions = {{0, 5, 2, 6}, {0, 3, 5, 4}, {0, 6, 5, 6}, {0, 5, 3, 6}}; break;
+        case S::Dorian: progressions = {{0, 3, 0, 6}, {0, 6, 3, 0}, {0, 2, 3, 6}, {0, 1, 3, 6}}; break;
+        case S::HarmonicMinor: progressions = {{0, 5, 3, 4}, {0, 3, 4, 4}, {0, 3, 5, 4}}; break;
+        case S::Phrygian: progressions = {{0, 1, 0, 6}, {0, 1, 5, 6}, {0, 6, 5, 1}}; break;
+        case S::Ionian: progressions = {{0, 4, 5, 3}, {5, 3, 0, 4}, {0, 5, 3, 4}, {0, 3, 4, 3}}; break;
     }
     progression_ = progressions[static_cast<std::size_t>(rng_.Below(static_cast<int>(progressions.size())))];
     chordBars_ = c_.bpm() >= 124.0f ? 2 : 1;
@@ -175,8 +185,9 @@ void Composer::ChooseStyle(int level) {
     if (padTonic_ < 53) padTonic_ += 12;
     kickPitch_ = 29.0f + static_cast<float>(rng_.Below(5));
 
-    static const std::vector<std::vector<int>> kArps{{0, 1, 2, 3}, {0, 1, 2, 3, 4, 3, 2, 1}, {0, 2, 1, 3, 2, 4, 3, 1},
-                                                     {0, 3, 1, 3, 2, 3, 1, 3}, {3, 2, 1, 0}, {0, 2, 4, 2, 1, 3, 5, 3}};
+    static const std::vector<std::vector<int>> kArps{
+        {0, 1, 2, 3}, {0, 1, 2, 3, 4, 3, 2, 1}, {0, 2, 1, 3, 2, 4, 3, 1}, {0, 3, 1, 3, 2, 3, 1, 3},
+        {3, 2, 1, 0}, {0, 2, 4, 2, 1, 3, 5, 3}};
     arpPattern_ = kArps[static_cast<std::size_t>(rng_.Below(static_cast<int>(kArps.size())))];
     arpSixteenths_ = I >= 0.3f || c_.bpm() < 112.0f;
     clapBackbeat_ = rng_.Chance(0.35f);
@@ -185,7 +196,9 @@ void Composer::ChooseStyle(int level) {
 void Composer::DesignInstruments(bool menu) {
     const float I = intensity_;
     SynthRandom& r = rng_;
-    auto pick = [&](std::initializer_list<Wave> waves) { return *(waves.begin() + r.Below(static_cast<int>(waves.size()))); };
+    auto pick = [&](std::initializer_list<Wave> waves) {
+        return *(waves.begin() + r.Below(static_cast<int>(waves.size())));
+    };
 
     Instrument kick;
     kick.kind = Instrument::Kind::Kick;
@@ -228,7 +241,7 @@ void Composer::DesignInstruments(bool menu) {
     Instrument hat;
     hat.kind = Instrument::Kind::Noise;
     hat.filter = Instrument::Filter::High;
-    hat.gain = 0.22f;
+    hat.gain = 0.28f;
     hat.cutoffHz = 6500.0f + 2000.0f * r.Unit() + 1000.0f * I;
     hat.resonance = 0.2f;
     hat.brightOctaves = 0.4f;
@@ -236,7 +249,7 @@ void Composer::DesignInstruments(bool menu) {
     hat.pan = 0.22f;
 
     Instrument openHat = hat;
-    openHat.gain = 0.17f;
+    openHat.gain = 0.2f;
     openHat.cutoffHz = 6000.0f + 1500.0f * r.Unit();
     openHat.decay = 0.22f + 0.12f * r.Unit();
     openHat.pan = -0.18f;
@@ -255,7 +268,7 @@ void Composer::DesignInstruments(bool menu) {
     Instrument riser;
     riser.kind = Instrument::Kind::Noise;
     riser.filter = Instrument::Filter::Band;
-    riser.gain = 0.2f + 0.08f * I;
+    riser.gain = 0.07f + 0.04f * I;
     riser.cutoffHz = 250.0f;
     riser.resonance = 0.55f;
     riser.brightOctaves = 0.0f;
@@ -365,8 +378,8 @@ void Composer::DesignInstruments(bool menu) {
     arp.delaySend = 0.35f;
     arp.ducked = true;
 
-    const std::array<Instrument, kParts> parts{kick, snare, clap, hat, openHat, crash, riser,
-                                               boom, tom,   bass, lead, leadHigh, pad,  arp};
+    const std::array<Instrument, kParts> parts{kick, snare, clap, hat,  openHat,  crash, riser,
+                                               boom, tom,   bass, lead, leadHigh, pad,   arp};
     for (std::size_t i = 0; i < parts.size(); ++i) part_[i] = c_.AddInstrument(parts[i]);
 }
 
@@ -386,7 +399,8 @@ void Composer::WriteMotifs() {
                 static constexpr std::array<int, 5> kChordTones{0, 2, 4, 7, 9};
                 int best = kChordTones[0];
                 for (int t : kChordTones)
-                    if (std::abs(t - degree) < std::abs(best - degree) || (std::abs(t - degree) == std::abs(best - degree) && rng_.Chance(0.5f)))
+                    if (std::abs(t - degree) < std::abs(best - degree) ||
+                        (std::abs(t - degree) == std::abs(best - degree) && rng_.Chance(0.5f)))
                         best = t;
                 degree = rng_.Chance(0.3f) ? kChordTones[static_cast<std::size_t>(rng_.Below(5))] : best;
             } else {
@@ -405,16 +419,15 @@ void Composer::WriteMotifs() {
     motifB_ = motif(motifA_, 16 + 4 * rng_.Below(3));
 }
 
-
 void Composer::WriteSections() {
     for (const auto& s : c_.sections()) {
         switch (s.kind) {
-        case Kind::Intro: WriteIntro(s); break;
-        case Kind::Build: WriteBuild(s); break;
-        case Kind::Drop: WriteDrop(s); break;
-        case Kind::Breakdown: WriteBreakdown(s); break;
-        case Kind::Outro: WriteOutro(s); break;
-        case Kind::Loop: break;
+            case Kind::Intro: WriteIntro(s); break;
+            case Kind::Build: WriteBuild(s); break;
+            case Kind::Drop: WriteDrop(s); break;
+            case Kind::Breakdown: WriteBreakdown(s); break;
+            case Kind::Outro: WriteOutro(s); break;
+            case Kind::Loop: break;
         }
     }
 }
@@ -446,36 +459,42 @@ void Composer::WriteBuild(const Composition::Section& s) {
         const float pNext = static_cast<float>(b + 1) / static_cast<float>(n);
         const bool last = b == n - 1;
         // A steady pulse under the roll; the last beat is left empty so the drop lands on silence.
-        for (int beat = 0; beat < (last ? 3 : 4); ++beat) Add(kKick, 4.0 * bar + beat, 0.5, kickPitch_, 0.85f + 0.1f * p, 0.5f);
+        for (int beat = 0; beat < (last ? 3 : 4); ++beat)
+            Add(kKick, 4.0 * bar + beat, 0.5, kickPitch_, 0.85f + 0.1f * p, 0.5f);
         const double step = p < 0.25f ? 1.0 : p < 0.5f ? 0.5 : (last && I >= 0.5f) ? 0.125 : 0.25;
         Roll(bar, step, 0.3f + 0.6f * p, 0.3f + 0.6f * pNext);
         Hats(bar, 0.55f, b >= n / 2 && I >= 0.3f, false);
         Bass(bar, 0.85f, 0.3f + 0.6f * p, last ? 3.0 : 4.0);
         Pad(bar, 0.55f, 0.2f + 0.6f * p);
         if (I >= 0.35f) Arp(bar, 0.6f, 0.2f + 0.7f * p);
-        if (I >= 0.7f && b >= n / 2) Lead(bar, b % 4, 0.5f, 0.15f + 0.4f * p);
+        if (I >= 0.7f && b >= n / 2) Lead(bar, b % 4, 0.5f, 0.15f + 0.4f * p, false);
     }
 }
 
 void Composer::WriteDrop(const Composition::Section& s) {
     const float I = intensity_;
+    // Later drops go further: percussion and the octave lead arrive earlier in the game, cymbals come more often.
+    const int later = drops_++;
+    const bool shaker = I >= (later > 0 ? 0.25f : 0.55f);
+    const bool octave = I >= (later > 0 ? 0.35f : 0.65f);
+    const int crashEvery = later > 1 ? 4 : 8;
     for (int b = 0; b < s.bars; ++b) {
         const int bar = s.firstBar + b;
         if (b == 0) {
             Add(kCrash, 4.0 * bar, 4.0, 60.0f, 0.9f, 0.6f);
             Add(kBoom, 4.0 * bar, 4.0, 28.0f, 1.0f, 0.5f);
-        } else if (b % 8 == 0) {
+        } else if (b % crashEvery == 0) {
             Add(kCrash, 4.0 * bar, 4.0, 60.0f, 0.65f, 0.5f);
         }
         const float accent = b % 2 == 0 ? 1.0f : 0.93f;
         Kicks(bar, accent, I >= 0.5f && b % 4 == 3);
         Backbeat(bar, 0.9f * accent);
         Hats(bar, 0.8f, I >= 0.3f, true);
-        if (I >= 0.55f) Shaker(bar, 0.55f);
+        if (shaker) Shaker(bar, 0.55f);
         Bass(bar, 0.95f, 0.55f + 0.4f * I);
         Pad(bar, 0.45f, 0.4f + 0.4f * I);
         if (I >= 0.1f) Arp(bar, 0.6f, 0.4f + 0.5f * I);
-        Lead(bar, b % 4, 0.85f, 0.5f + 0.5f * I);
+        Lead(bar, b % 4, 0.85f, 0.5f + 0.5f * I, octave);
         if (I >= 0.25f && b % 8 == 7) Fill(bar, 0.8f);
     }
 }
@@ -488,8 +507,8 @@ void Composer::WriteBreakdown(const Composition::Section& s) {
         const float p = static_cast<float>(b) / static_cast<float>(n);
         const bool secondHalf = b >= n / 2;
         Pad(bar, 0.85f, 0.3f + 0.2f * p);
-        HeldBass(bar, 0.55f);
-        if (secondHalf || n <= 4) Lead(bar, b % 4, 0.55f, 0.25f);
+        if (secondHalf) HeldBass(bar, 0.35f);
+        if (secondHalf || n <= 4) Lead(bar, b % 4, 0.55f, 0.25f, false);
         if (I >= 0.6f) Arp(bar, 0.4f, 0.25f);
         if (I >= 0.5f && secondHalf) Hats(bar, 0.35f, false, false);
         if (I >= 0.8f && secondHalf) Add(kKick, 4.0 * bar, 0.5, kickPitch_, 0.55f, 0.5f);
@@ -530,7 +549,7 @@ void Composer::WriteMenu() {
         HeldBass(bar, 0.6f);
         Pad(bar, 0.7f, 0.3f);
         Arp(bar, 0.5f, 0.3f);
-        if (bar >= 4 && bar < 12) Lead(bar, bar % 4, 0.42f, 0.2f);
+        if (bar >= 4 && bar < 12) Lead(bar, bar % 4, 0.42f, 0.2f, false);
     }
 }
 
@@ -551,27 +570,27 @@ void Composer::Kicks(int bar, float velocity, bool pickup) {
     const double at = 4.0 * bar;
     auto hit = [&](int step, float v) { Add(kKick, at + 0.25 * step, 0.5, kickPitch_, v, 0.5f); };
     switch (groove_) {
-    case Groove::FourOnTheFloor:
-        for (int step : {0, 4, 8, 12}) hit(step, velocity);
-        if (pickup) hit(14, 0.7f * velocity);
-        break;
-    case Groove::Breakbeat:
-        hit(0, velocity);
-        hit(10, 0.95f * velocity);
-        if (bar % 2 == 1) hit(6, 0.8f * velocity);
-        if (pickup) hit(15, 0.7f * velocity);
-        break;
-    case Groove::HalfTime:
-        hit(0, velocity);
-        hit(11, 0.9f * velocity);
-        if (bar % 2 == 1 || pickup) hit(14, 0.75f * velocity);
-        break;
-    case Groove::TwoStep:
-        hit(0, velocity);
-        hit(10, 0.9f * velocity);
-        if (bar % 2 == 1) hit(7, 0.8f * velocity);
-        if (pickup) hit(15, 0.7f * velocity);
-        break;
+        case Groove::FourOnTheFloor:
+            for (int step : {0, 4, 8, 12}) hit(step, velocity);
+            if (pickup) hit(14, 0.7f * velocity);
+            break;
+        case Groove::Breakbeat:
+            hit(0, velocity);
+            hit(10, 0.95f * velocity);
+            if (bar % 2 == 1) hit(6, 0.8f * velocity);
+            if (pickup) hit(15, 0.7f * velocity);
+            break;
+        case Groove::HalfTime:
+            hit(0, velocity);
+            hit(11, 0.9f * velocity);
+            if (bar % 2 == 1 || pickup) hit(14, 0.75f * velocity);
+            break;
+        case Groove::TwoStep:
+            hit(0, velocity);
+            hit(10, 0.9f * velocity);
+            if (bar % 2 == 1) hit(7, 0.8f * velocity);
+            if (pickup) hit(15, 0.7f * velocity);
+            break;
     }
 }
 
@@ -626,26 +645,27 @@ void Composer::Bass(int bar, float velocity, float brightness, double untilBeat)
         Add(kBass, at + 0.25 * step, 0.25 * length, pitch, v * velocity, brightness);
     };
     switch (bassStyle_) {
-    case BassStyle::Offbeat:
-        for (int step : {2, 6, 10, 14}) note(step, 1.6, root, 1.0f);
-        break;
-    case BassStyle::Eighths:
-        for (int step = 0; step < 16; step += 2)
-            note(step, 1.5, Has({6, 14}, step) && intensity_ >= 0.4f ? root + 12.0f : root, step % 4 == 2 ? 1.0f : 0.8f);
-        break;
-    case BassStyle::Rolling:
-        for (int step = 0; step < 16; ++step)
-            if (step % 4 != 0) note(step, 0.8, root, step % 4 == 2 ? 1.0f : 0.8f);
-        break;
-    case BassStyle::Syncopated:
-        for (int step : {0, 3, 6, 10, 11, 14})
-            note(step, step == 10 ? 1.0 : 2.2, step == 11 ? root + 12.0f : root, step == 0 ? 1.0f : 0.85f);
-        break;
-    case BassStyle::Held:
-        note(0, 5.5, root, 1.0f);
-        note(6, 3.5, root, 0.8f);
-        note(10, 5.5, root + 7.0f, 0.85f);
-        break;
+        case BassStyle::Offbeat:
+            for (int step : {2, 6, 10, 14}) note(step, 1.6, root, 1.0f);
+            break;
+        case BassStyle::Eighths:
+            for (int step = 0; step < 16; step += 2)
+                note(step, 1.5, Has({6, 14}, step) && intensity_ >= 0.4f ? root + 12.0f : root,
+                     step % 4 == 2 ? 1.0f : 0.8f);
+            break;
+        case BassStyle::Rolling:
+            for (int step = 0; step < 16; ++step)
+                if (step % 4 != 0) note(step, 0.8, root, step % 4 == 2 ? 1.0f : 0.8f);
+            break;
+        case BassStyle::Syncopated:
+            for (int step : {0, 3, 6, 10, 11, 14})
+                note(step, step == 10 ? 1.0 : 2.2, step == 11 ? root + 12.0f : root, step == 0 ? 1.0f : 0.85f);
+            break;
+        case BassStyle::Held:
+            note(0, 5.5, root, 1.0f);
+            note(6, 3.5, root, 0.8f);
+            note(10, 5.5, root + 7.0f, 0.85f);
+            break;
     }
 }
 
@@ -675,11 +695,12 @@ void Composer::Arp(int bar, float velocity, float brightness) {
         const int index = arpPattern_[static_cast<std::size_t>((step / stride) % static_cast<int>(arpPattern_.size()))];
         const float pitch = Note(degree + kTones[static_cast<std::size_t>(index)], arpTonic_);
         const float v = velocity * (step % 4 == 0 ? 1.0f : 0.7f);
-        Add(kArp, 4.0 * bar + 0.25 * step, 0.16 * stride, pitch, v, brightness, (step / stride) % 2 == 0 ? -0.35f : 0.35f);
+        Add(kArp, 4.0 * bar + 0.25 * step, 0.16 * stride, pitch, v, brightness,
+            (step / stride) % 2 == 0 ? -0.35f : 0.35f);
     }
 }
 
-void Composer::Lead(int bar, int phraseBar, float velocity, float brightness) {
+void Composer::Lead(int bar, int phraseBar, float velocity, float brightness, bool octave) {
     // Bars of a four-bar phrase: A1 A2 A1 B2, answering the opening with a different ending.
     const std::vector<MotifNote>& motif = phraseBar == 3 ? motifB_ : motifA_;
     const int half = phraseBar % 2 == 1 ? 16 : 0;
@@ -690,7 +711,7 @@ void Composer::Lead(int bar, int phraseBar, float velocity, float brightness) {
         const double beats = 0.25 * std::min(n.length, half + 16 - n.step) * 0.92;
         const float pitch = Note(degree + n.degree, leadTonic_);
         Add(kLead, beat, beats, pitch, velocity * n.accent, brightness);
-        if (intensity_ >= 0.65f) Add(kLeadHigh, beat, beats, pitch + 12.0f, velocity * n.accent, brightness);
+        if (octave) Add(kLeadHigh, beat, beats, pitch + 12.0f, velocity * n.accent, brightness);
     }
 }
 
@@ -699,7 +720,8 @@ void Composer::Roll(int bar, double stepBeats, float fromVelocity, float toVeloc
     const int hits = static_cast<int>(std::lround(4.0 / stepBeats));
     for (int i = 0; i < hits; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(hits);
-        Add(part, 4.0 * bar + stepBeats * i, stepBeats, 55.0f, fromVelocity + (toVelocity - fromVelocity) * f, 0.3f + 0.5f * f);
+        Add(part, 4.0 * bar + stepBeats * i, stepBeats, 55.0f, fromVelocity + (toVelocity - fromVelocity) * f,
+            0.3f + 0.5f * f);
     }
 }
 
@@ -709,7 +731,8 @@ void Composer::Fill(int bar, float velocity) {
         const float v = velocity * (0.6f + 0.13f * static_cast<float>(i));
         if (intensity_ >= 0.4f) {
             static constexpr std::array<float, 4> kToms{50.0f, 47.0f, 43.0f, 40.0f};
-            Add(kTom, at + 0.25 * i, 0.25, kToms[static_cast<std::size_t>(i)], v, 0.5f, 0.3f - 0.2f * static_cast<float>(i));
+            Add(kTom, at + 0.25 * i, 0.25, kToms[static_cast<std::size_t>(i)], v, 0.5f,
+                0.3f - 0.2f * static_cast<float>(i));
         } else {
             Add(kSnare, at + 0.25 * i, 0.25, 55.0f, v, 0.5f);
         }

@@ -8,9 +8,7 @@
 
 namespace game {
 
-// Writes the level tracks and the menu loop. Each level draws its tempo, key, groove, timbres, chord progression,
-// melody and arpeggio from its own seed; the level number sets the intensity (denser parts, brighter sounds, more
-// layers), and every track runs intro → build → drop → breakdown → build → drop (→ breakdown → build → drop) → outro.
+// Writes the level tracks and the menu loop: a level's seed picks its style, its number sets how intense it is.
 class Composer {
 public:
     static constexpr int kLevels = 30;
@@ -23,8 +21,23 @@ public:
     static int TempoOf(int level);
 
 private:
-    enum Part : std::uint8_t { kKick, kSnare, kClap, kHat, kOpenHat, kCrash, kRiser, kBoom, kTom, kBass, kLead,
-                               kLeadHigh, kPad, kArp, kParts };
+    enum Part : std::uint8_t {
+        kKick,
+        kSnare,
+        kClap,
+        kHat,
+        kOpenHat,
+        kCrash,
+        kRiser,
+        kBoom,
+        kTom,
+        kBass,
+        kLead,
+        kLeadHigh,
+        kPad,
+        kArp,
+        kParts
+    };
     enum class Groove : std::uint8_t { FourOnTheFloor, Breakbeat, HalfTime, TwoStep };
     enum class BassStyle : std::uint8_t { Offbeat, Eighths, Rolling, Syncopated, Held };
     // A melody note on the sixteenth grid of a two-bar motif; the degree counts scale steps above the chord root.
@@ -60,7 +73,8 @@ private:
     void HeldBass(int bar, float velocity);
     void Pad(int bar, float velocity, float brightness, bool tonic = false);
     void Arp(int bar, float velocity, float brightness);
-    void Lead(int bar, int phraseBar, float velocity, float brightness);
+    // `octave` doubles the line an octave up.
+    void Lead(int bar, int phraseBar, float velocity, float brightness, bool octave);
     void Roll(int bar, double stepBeats, float fromVelocity, float toVelocity);
     void Fill(int bar, float velocity);
 
@@ -80,7 +94,7 @@ private:
     BassStyle bassStyle_ = BassStyle::Offbeat;
     std::array<int, 4> progression_{0, 5, 2, 6};
     int chordBars_ = 1;
-    int bassTonic_ = 33;   // MIDI
+    int bassTonic_ = 33;  // MIDI
     int leadTonic_ = 69;
     int arpTonic_ = 57;
     int padTonic_ = 57;
@@ -89,6 +103,7 @@ private:
     std::vector<int> arpPattern_;
     bool arpSixteenths_ = true;
     bool clapBackbeat_ = false;
+    int drops_ = 0;  // drops written so far
 };
 
 }  // namespace game

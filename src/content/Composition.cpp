@@ -7,11 +7,7 @@
 namespace game {
 
 Composition::Composition(std::string name, float bpm, int sampleRate, int channels)
-    : name_(std::move(name)),
-      bpm_(bpm),
-      sampleRate_(sampleRate),
-      channels_(channels),
-      steps_(StepsOf(Scale::Aeolian)) {
+    : name_(std::move(name)), bpm_(bpm), sampleRate_(sampleRate), channels_(channels), steps_(StepsOf(Scale::Aeolian)) {
     if (bpm <= 0.0f) throw std::invalid_argument("Composition: tempo must be above 0 BPM");
     if (sampleRate <= 0) throw std::invalid_argument("Composition: sample rate must be above 0 Hz");
     if (channels != 1 && channels != 2) throw std::invalid_argument("Composition: channels must be 1 or 2");
@@ -57,22 +53,22 @@ std::uint8_t Composition::AddInstrument(const Instrument& instrument) {
 
 std::array<int, 7> Composition::StepsOf(Scale scale) {
     switch (scale) {
-    case Scale::Aeolian: return {0, 2, 3, 5, 7, 8, 10};
-    case Scale::Dorian: return {0, 2, 3, 5, 7, 9, 10};
-    case Scale::HarmonicMinor: return {0, 2, 3, 5, 7, 8, 11};
-    case Scale::Phrygian: return {0, 1, 3, 5, 7, 8, 10};
-    case Scale::Ionian: return {0, 2, 4, 5, 7, 9, 11};
+        case Scale::Aeolian: return {0, 2, 3, 5, 7, 8, 10};
+        case Scale::Dorian: return {0, 2, 3, 5, 7, 9, 10};
+        case Scale::HarmonicMinor: return {0, 2, 3, 5, 7, 8, 11};
+        case Scale::Phrygian: return {0, 1, 3, 5, 7, 8, 10};
+        case Scale::Ionian: return {0, 2, 4, 5, 7, 9, 11};
     }
     return {0, 2, 3, 5, 7, 8, 10};
 }
 
 const char* Composition::NameOf(Scale scale) {
     switch (scale) {
-    case Scale::Aeolian: return "aeolian";
-    case Scale::Dorian: return "dorian";
-    case Scale::HarmonicMinor: return "harmonic minor";
-    case Scale::Phrygian: return "phrygian";
-    case Scale::Ionian: return "major";
+        case Scale::Aeolian: return "aeolian";
+        case Scale::Dorian: return "dorian";
+        case Scale::HarmonicMinor: return "harmonic minor";
+        case Scale::Phrygian: return "phrygian";
+        case Scale::Ionian: return "major";
     }
     return "aeolian";
 }

@@ -9,8 +9,7 @@
 
 namespace game {
 
-// A piece as data: tempo, key, sections, instruments and every note, in frames. Its length is known before a
-// single sample is rendered.
+// A piece as data (tempo, key, sections, instruments, notes in frames): its length is known before it is rendered.
 class Composition {
 public:
     enum class SectionKind : std::uint8_t { Intro, Build, Drop, Breakdown, Outro, Loop };

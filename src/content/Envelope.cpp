@@ -6,8 +6,7 @@
 
 namespace game {
 
-Envelope::Envelope(float attack, float decay, float sustain, float release, std::int64_t gateFrames,
-                   float sampleRate)
+Envelope::Envelope(float attack, float decay, float sustain, float release, std::int64_t gateFrames, float sampleRate)
     : attackFrames_(std::max<std::int64_t>(1, static_cast<std::int64_t>(attack * sampleRate))),
       gate_(std::max<std::int64_t>(1, gateFrames)),
       attackStep_(1.0f / static_cast<float>(attackFrames_)),

@@ -3,8 +3,7 @@
 
 namespace game {
 
-// Attack (linear), decay towards the sustain level while the key is held, release after it; the last 2 ms fade
-// linearly so the final sample is exactly zero and a note never ends on a step.
+// Linear attack, decay to sustain, release; the last 2 ms fade to an exact zero so a note never ends on a step.
 class Envelope {
 public:
     // Seconds; decay and release are the times to fall by 60 dB. Held for `gateFrames`.

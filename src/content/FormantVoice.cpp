@@ -13,37 +13,39 @@ namespace {
 // Formants move at this many samples per step.
 constexpr int kControlFrames = 32;
 constexpr float kBandwidths[3] = {70.0f, 100.0f, 150.0f};  // Hz
-constexpr float kFormantGains[3] = {1.0f, 0.55f, 0.28f};
+constexpr float kFormantGains[3] = {1.0f, 0.8f, 0.5f};
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
 FormantVoice::Phone FormantVoice::Vowel(char vowel, float seconds, float pitchHz, float level) {
     switch (vowel) {
-    case 'a': return {seconds, 730, 1090, 2440, level, 0.03f, 0, pitchHz};
-    case 'e': return {seconds, 530, 1840, 2480, level, 0.03f, 0, pitchHz};
-    case 'i': return {seconds, 270, 2290, 3010, level, 0.03f, 0, pitchHz};
-    case 'o': return {seconds, 570, 840, 2410, level, 0.03f, 0, pitchHz};
-    default: return {seconds, 300, 870, 2240, level, 0.03f, 0, pitchHz};
+        case 'a': return {seconds, 730, 1090, 2440, level, 0.03f, 0, pitchHz};
+        case 'e': return {seconds, 530, 1840, 2480, level, 0.03f, 0, pitchHz};
+        case 'i': return {seconds, 270, 2290, 3010, level, 0.03f, 0, pitchHz};
+        case 'o': return {seconds, 570, 840, 2410, level, 0.03f, 0, pitchHz};
+        default: return {seconds, 300, 870, 2240, level, 0.03f, 0, pitchHz};
     }
 }
 
 FormantVoice::Phone FormantVoice::Consonant(char consonant, float seconds, float pitchHz) {
     switch (consonant) {
-    case 'm': return {seconds, 250, 1100, 2300, 0.45f, 0, 0, pitchHz};
-    case 'n': return {seconds, 250, 1400, 2500, 0.45f, 0, 0, pitchHz};
-    case 'l': return {seconds, 360, 1300, 2700, 0.7f, 0, 0, pitchHz};
-    case 'r': return {seconds, 420, 1300, 1600, 0.7f, 0, 0, pitchHz};
-    case 'w': return {seconds, 300, 700, 2200, 0.65f, 0, 0, pitchHz};
-    case 'y': return {seconds, 270, 2200, 3000, 0.65f, 0, 0, pitchHz};
-    case 'v': return {seconds, 300, 1400, 2400, 0.45f, 0.1f, 0.25f, pitchHz};
-    case 'h': return {seconds, 650, 1200, 2500, 0, 0.7f, 0.05f, pitchHz};
-    case 's': return {seconds, 400, 1800, 2600, 0, 0.05f, 0.7f, pitchHz};
-    case 't': return {seconds, 400, 1800, 2600, 0, 0.2f, 0.9f, pitchHz};
-    case 'k': return {seconds, 350, 1800, 2500, 0, 0.8f, 0.3f, pitchHz};
-    case 'g': return {seconds, 300, 1800, 2500, 0.35f, 0.6f, 0.1f, pitchHz};
-    default: return Pause(seconds, pitchHz);
+        case 'm': return {seconds, 250, 1100, 2300, 0.45f, 0, 0, pitchHz};
+        case 'n': return {seconds, 250, 1400, 2500, 0.45f, 0, 0, pitchHz};
+        case 'l': return {seconds, 360, 1300, 2700, 0.7f, 0, 0, pitchHz};
+        case 'r': return {seconds, 420, 1300, 1600, 0.7f, 0, 0, pitchHz};
+        case 'w': return {seconds, 300, 700, 2200, 0.65f, 0, 0, pitchHz};
+        case 'y': return {seconds, 270, 2200, 3000, 0.65f, 0, 0, pitchHz};
+        case 'v': return {seconds, 300, 1400, 2400, 0.45f, 0.1f, 0.25f, pitchHz};
+        case 'h': return {seconds, 650, 1200, 2500, 0, 0.7f, 0.05f, pitchHz};
+        case 's': return {seconds, 400, 1800, 2600, 0, 0.05f, 0.7f, pitchHz};
+        case 't': return {seconds, 400, 1800, 2600, 0, 0.2f, 0.9f, pitchHz};
+        case 'k': return {seconds, 350, 1800, 2500, 0, 0.8f, 0.3f, pitchHz};
+        case 'g': return {seconds, 300, 1800, 2500, 0.35f, 0.6f, 0.1f, pitchHz};
+        default: return Pause(seconds, pitchHz);
     }
 }
 
@@ -79,7 +81,7 @@ std::vector<float> FormantVoice::Render() const {
         noise ^= noise << 5;
         return static_cast<float>(static_cast<std::int32_t>(noise)) * (1.0f / 2147483648.0f);
     };
-    const float tiltCoefficient = 1.0f - SynthMath::Exp2(-1.442695f * 6.2831853f * 1200.0f / sampleRate_);
+    const float tiltCoefficient = 1.0f - SynthMath::Exp2(-1.442695f * 6.2831853f * 2500.0f / sampleRate_);
     float tilt = 0.0f;    // the glottal buzz, low-passed to a voice's falling spectrum
     float jitter = 0.0f;  // slow random pitch wander, -0.5..0.5
 

@@ -4,12 +4,10 @@
 
 namespace game {
 
-// A voice from a buzzing glottis and breath noise shaped by three formant resonances: vowels, glides and a few
-// consonants, enough to sound like someone calling out.
+// Glottal buzz and breath through three formant resonances: enough vowels and consonants to sound like a shout.
 class FormantVoice {
 public:
-    // One sound of a syllable. The formants, voicing and noise move to these values at its start; the pitch
-    // glides across it to `pitchHz`.
+    // Formants and levels are reached early in the phone; the pitch glides across all of it to `pitchHz`.
     struct Phone {
         float seconds;
         float f1, f2, f3;  // formant centres, Hz (an adult male; the voice's scale moves them)

@@ -3,6 +3,7 @@
 #include "content/PlayerRig.h"
 #include "content/SceneBuilder.h"
 #include "content/MusicLibrary.h"
+#include "content/MusicScenery.h"
 #include "content/SceneMaterials.h"
 #include "content/SoundContent.h"
 #include "content/TrackContent.h"
@@ -63,11 +64,14 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     auto& musicSource = music.AddComponent<platform::AudioSource>();
     musicSource.outputGroup = "Music";
     sonidos.audioSourceMusica = &musicSource;
+    const MusicScenery escenario = MusicScenery::Build(musicSource);
 
     SceneMaterials materials = SceneMaterials::Create();
     GameObject& start = TrackContent::BuildStartSegment(materials);
+    escenario.AddToStartSegment(start);
     GameObject& player = PlayerRig::Build(start.transform(), materials);
     GameObject& ring = TrackContent::BuildRing(materials);
+    escenario.AddToSegment(ring.transform().Find("Tramo1")->gameObject());
     GameObject& sun = SceneBuilder::Node("Luz", nullptr, {0, 10, 0}, {50, -30, 0});
     sun.AddComponent<platform::Light>().intensity = 0.9f;
     auto& look = platform::RenderSettings::Current();

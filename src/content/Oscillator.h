@@ -3,8 +3,7 @@
 
 namespace game {
 
-// A phase in cycles [0, 1) and its step per sample; each read returns the current value and advances.
-// Saw and square are band-limited with PolyBLEP so high notes do not alias into hiss.
+// Phase in cycles [0, 1); each read returns the value and advances. PolyBLEP keeps high saws from aliasing.
 class Oscillator {
 public:
     void SetFrequency(float hz, float sampleRate) { step_ = std::clamp(hz / sampleRate, 0.0f, 0.45f); }

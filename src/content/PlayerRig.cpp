@@ -89,6 +89,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     windSource.loop = true;
     windSource.volume = 0;
     windSource.spatialBlend = 1;
+    windSource.outputGroup = "FX";
 
     GameObject& pause = SceneBuilder::Hidden(SceneBuilder::Node("TextoPause", nullptr));
     pause.layer = platform::Layers::NameToLayer("UI");

@@ -26,7 +26,8 @@ public:
         c_.SetMix(0.0f, 1.0f);
     }
     std::uint8_t Add(const Instrument& in) { return c_.AddInstrument(in); }
-    void Play(std::uint8_t instrument, float at, float gate, float pitch, float velocity = 1.0f, float brightness = 0.5f) {
+    void Play(std::uint8_t instrument, float at, float gate, float pitch, float velocity = 1.0f,
+              float brightness = 0.5f) {
         NoteEvent n;
         n.start = static_cast<std::int64_t>(at * SoundEffects::kSampleRate);
         n.gate = std::max<std::int64_t>(1, static_cast<std::int64_t>(gate * SoundEffects::kSampleRate));
@@ -168,7 +169,8 @@ Composition LevelCompleted() {
     const auto crash = e.Add(Hiss(Filter::High, 4000.0f, 1.5f, 0.0f, 0.3f));
     const auto kick = e.Add(Thud(1.5f, 0.04f, 0.4f, 0.2f, 1.5f, 0.7f));
     const float run[4] = {72.0f, 76.0f, 79.0f, 84.0f};
-    for (int i = 0; i < 4; ++i) e.Play(lead, 0.12f * static_cast<float>(i), 0.11f, run[i], 0.8f + 0.05f * static_cast<float>(i));
+    for (int i = 0; i < 4; ++i)
+        e.Play(lead, 0.12f * static_cast<float>(i), 0.11f, run[i], 0.8f + 0.05f * static_cast<float>(i));
     for (float p : {84.0f, 88.0f, 91.0f}) {
         e.Play(lead, 0.5f, 1.2f, p, 0.7f);
         e.Play(bell, 0.5f, 1.2f, p, 0.8f, 0.7f);
@@ -218,45 +220,57 @@ FormantVoice Line(VoiceLine line) {
     using V = FormantVoice;
     const float sr = static_cast<float>(SoundEffects::kSampleRate);
     switch (line) {
-    case VoiceLine::CountdownWarning: {
-        V v(sr, 1.0f, 0x5A11u);
-        for (float lift : {0.0f, 40.0f}) {
-            v.Then(V::Vowel('a', 0.14f, 230.0f + lift)).Then(V::Consonant('l', 0.05f, 250.0f + lift));
-            v.Then(V::Vowel('e', 0.16f, 285.0f + lift)).Then(V::Consonant('r', 0.05f, 270.0f + lift));
-            v.Then(V::Consonant('t', 0.06f, 260.0f + lift)).Then(V::Pause(0.1f, 250.0f + lift));
+        case VoiceLine::CountdownWarning: {
+            V v(sr, 1.0f, 0x5A11u);
+            for (float lift : {0.0f, 40.0f}) {
+                v.Then(V::Vowel('a', 0.14f, 230.0f + lift)).Then(V::Consonant('l', 0.05f, 250.0f + lift));
+                v.Then(V::Vowel('e', 0.16f, 285.0f + lift)).Then(V::Consonant('r', 0.05f, 270.0f + lift));
+                v.Then(V::Consonant('t', 0.06f, 260.0f + lift)).Then(V::Pause(0.1f, 250.0f + lift));
+            }
+            return v;
         }
-        return v;
-    }
-    case VoiceLine::Cheer1: {
-        V v(sr, 1.0f, 0xC1u);
-        v.Then(V::Consonant('y', 0.07f, 190.0f)).Then(V::Vowel('e', 0.12f, 235.0f)).Then(V::Vowel('a', 0.34f, 190.0f));
-        return v;
-    }
-    case VoiceLine::Cheer2: {
-        V v(sr, 1.12f, 0xC2u);
-        v.Then(V::Consonant('w', 0.06f, 260.0f)).Then(V::Vowel('u', 0.25f, 380.0f)).Then(V::Consonant('h', 0.07f, 380.0f));
-        v.Then(V::Vowel('u', 0.36f, 430.0f)).Then(V::Vowel('u', 0.12f, 300.0f, 0.6f));
-        return v;
-    }
-    case VoiceLine::Cheer3: {
-        V v(sr, 0.95f, 0xC3u);
-        v.Then(V::Consonant('g', 0.04f, 150.0f)).Then(V::Consonant('r', 0.06f, 165.0f)).Then(V::Vowel('e', 0.15f, 205.0f));
-        v.Then(V::Vowel('i', 0.18f, 175.0f)).Then(V::Consonant('t', 0.06f, 170.0f));
-        return v;
-    }
-    case VoiceLine::Cheer4: {
-        V v(sr, 1.0f, 0xC4u);
-        v.Then(V::Consonant('w', 0.07f, 170.0f)).Then(V::Vowel('a', 0.2f, 240.0f)).Then(V::Vowel('o', 0.14f, 215.0f));
-        v.Then(V::Vowel('u', 0.16f, 160.0f));
-        return v;
-    }
-    case VoiceLine::Cheer5: {
-        V v(sr, 1.05f, 0xC5u);
-        v.Then(V::Vowel('a', 0.16f, 170.0f)).Then(V::Consonant('l', 0.06f, 190.0f)).Then(V::Consonant('r', 0.05f, 200.0f));
-        v.Then(V::Vowel('a', 0.14f, 235.0f)).Then(V::Vowel('i', 0.16f, 205.0f)).Then(V::Consonant('t', 0.06f, 200.0f));
-        return v;
-    }
-    case VoiceLine::GameOver: break;
+        case VoiceLine::Cheer1: {
+            V v(sr, 1.0f, 0xC1u);
+            v.Then(V::Consonant('y', 0.07f, 190.0f))
+                .Then(V::Vowel('e', 0.12f, 235.0f))
+                .Then(V::Vowel('a', 0.34f, 190.0f));
+            return v;
+        }
+        case VoiceLine::Cheer2: {
+            V v(sr, 1.12f, 0xC2u);
+            v.Then(V::Consonant('w', 0.06f, 260.0f))
+                .Then(V::Vowel('u', 0.25f, 380.0f))
+                .Then(V::Consonant('h', 0.07f, 380.0f));
+            v.Then(V::Vowel('u', 0.36f, 430.0f)).Then(V::Vowel('u', 0.12f, 300.0f, 0.6f));
+            return v;
+        }
+        case VoiceLine::Cheer3: {
+            V v(sr, 0.95f, 0xC3u);
+            v.Then(V::Consonant('g', 0.04f, 150.0f))
+                .Then(V::Consonant('r', 0.06f, 165.0f))
+                .Then(V::Vowel('e', 0.15f, 205.0f));
+            v.Then(V::Vowel('i', 0.18f, 175.0f)).Then(V::Consonant('t', 0.06f, 170.0f));
+            return v;
+        }
+        case VoiceLine::Cheer4: {
+            V v(sr, 1.0f, 0xC4u);
+            v.Then(V::Consonant('w', 0.07f, 170.0f))
+                .Then(V::Vowel('a', 0.2f, 240.0f))
+                .Then(V::Vowel('o', 0.14f, 215.0f));
+            v.Then(V::Vowel('u', 0.16f, 160.0f));
+            return v;
+        }
+        case VoiceLine::Cheer5: {
+            V v(sr, 1.05f, 0xC5u);
+            v.Then(V::Vowel('a', 0.16f, 170.0f))
+                .Then(V::Consonant('l', 0.06f, 190.0f))
+                .Then(V::Consonant('r', 0.05f, 200.0f));
+            v.Then(V::Vowel('a', 0.14f, 235.0f))
+                .Then(V::Vowel('i', 0.16f, 205.0f))
+                .Then(V::Consonant('t', 0.06f, 200.0f));
+            return v;
+        }
+        case VoiceLine::GameOver: break;
     }
     V v(sr, 0.9f, 0x6A3Eu);
     v.Then(V::Consonant('g', 0.05f, 120.0f)).Then(V::Vowel('e', 0.17f, 125.0f)).Then(V::Vowel('i', 0.1f, 120.0f));
@@ -270,13 +284,13 @@ FormantVoice Line(VoiceLine line) {
 
 Composition SoundEffects::EffectComposition(SoundEffect effect) {
     switch (effect) {
-    case SoundEffect::Explosion: return Explosion();
-    case SoundEffect::Points: return Points();
-    case SoundEffect::Death: return Death();
-    case SoundEffect::DroneShot: return DroneShot();
-    case SoundEffect::LevelCompleted: return LevelCompleted();
-    case SoundEffect::ShieldHit: return ShieldHit();
-    case SoundEffect::ObstacleHit: return ObstacleHit();
+        case SoundEffect::Explosion: return Explosion();
+        case SoundEffect::Points: return Points();
+        case SoundEffect::Death: return Death();
+        case SoundEffect::DroneShot: return DroneShot();
+        case SoundEffect::LevelCompleted: return LevelCompleted();
+        case SoundEffect::ShieldHit: return ShieldHit();
+        case SoundEffect::ObstacleHit: return ObstacleHit();
     }
     throw std::out_of_range("SoundEffects: no effect number " + std::to_string(static_cast<int>(effect)));
 }
@@ -313,26 +327,26 @@ std::vector<float> SoundEffects::RenderVoice(VoiceLine line) {
 
 const char* SoundEffects::NameOf(SoundEffect effect) {
     switch (effect) {
-    case SoundEffect::Explosion: return "explosion";
-    case SoundEffect::Points: return "puntos";
-    case SoundEffect::Death: return "muerte";
-    case SoundEffect::DroneShot: return "disparoDron";
-    case SoundEffect::LevelCompleted: return "nivelCompletado";
-    case SoundEffect::ShieldHit: return "escudoGolpeado";
-    case SoundEffect::ObstacleHit: return "obstaculoGolpeado";
+        case SoundEffect::Explosion: return "explosion";
+        case SoundEffect::Points: return "puntos";
+        case SoundEffect::Death: return "muerte";
+        case SoundEffect::DroneShot: return "disparoDron";
+        case SoundEffect::LevelCompleted: return "nivelCompletado";
+        case SoundEffect::ShieldHit: return "escudoGolpeado";
+        case SoundEffect::ObstacleHit: return "obstaculoGolpeado";
     }
     return "efecto";
 }
 
 const char* SoundEffects::NameOf(VoiceLine line) {
     switch (line) {
-    case VoiceLine::CountdownWarning: return "countdownWarning";
-    case VoiceLine::Cheer1: return "cheer1";
-    case VoiceLine::Cheer2: return "cheer2";
-    case VoiceLine::Cheer3: return "cheer3";
-    case VoiceLine::Cheer4: return "cheer4";
-    case VoiceLine::Cheer5: return "cheer5";
-    case VoiceLine::GameOver: return "gameOver";
+        case VoiceLine::CountdownWarning: return "countdownWarning";
+        case VoiceLine::Cheer1: return "cheer1";
+        case VoiceLine::Cheer2: return "cheer2";
+        case VoiceLine::Cheer3: return "cheer3";
+        case VoiceLine::Cheer4: return "cheer4";
+        case VoiceLine::Cheer5: return "cheer5";
+        case VoiceLine::GameOver: return "gameOver";
     }
     return "voice";
 }

@@ -7,8 +7,7 @@
 
 namespace game {
 
-// The one-shot sounds: each effect is a small composition of synth voices, each voice line a formant voice in a
-// small room. Mono, so the engine can place them in space.
+// One-shot effects (small compositions) and voice lines (formant voice in a room); mono, for placing in space.
 class SoundEffects {
 public:
     static constexpr int kSampleRate = 44100;

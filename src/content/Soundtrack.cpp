@@ -27,9 +27,13 @@ std::shared_ptr<platform::AudioClip> Clip(const Composition& c, std::vector<floa
 static_assert(Soundtrack::kSampleRate == Composer::kSampleRate && Soundtrack::kSampleRate == SoundEffects::kSampleRate);
 static_assert(Soundtrack::kLevels == Composer::kLevels);
 
-float Soundtrack::LevelLengthSeconds(int level) { return LevelComposition(level).lengthSeconds(); }
+float Soundtrack::LevelLengthSeconds(int level) {
+    return LevelComposition(level).lengthSeconds();
+}
 
-float Soundtrack::MenuLoopLengthSeconds() { return Composer::MenuLoop().lengthSeconds(); }
+float Soundtrack::MenuLoopLengthSeconds() {
+    return Composer::MenuLoop().lengthSeconds();
+}
 
 Composition Soundtrack::LevelComposition(int level) {
     CheckLevel(level);
@@ -48,7 +52,8 @@ std::shared_ptr<platform::AudioClip> Soundtrack::RenderLevelExcerpt(int level, f
     const auto sr = static_cast<double>(c.sampleRate());
     auto samples = TrackRenderer::RenderExcerpt(c, static_cast<std::int64_t>(static_cast<double>(fromSeconds) * sr),
                                                 static_cast<std::int64_t>(static_cast<double>(seconds) * sr));
-    return std::make_shared<platform::AudioClip>(c.name() + "-excerpt", c.channels(), c.sampleRate(), std::move(samples));
+    return std::make_shared<platform::AudioClip>(c.name() + "-excerpt", c.channels(), c.sampleRate(),
+                                                 std::move(samples));
 }
 
 std::shared_ptr<platform::AudioClip> Soundtrack::RenderLevelPreview(int level, float seconds) {

@@ -12,16 +12,13 @@ class AudioClip;
 
 namespace game {
 
-// The game's music and sounds, synthesised on request: the same clip for the same request on every run and
-// machine. Music is stereo, effects and voices are mono (the engine places them in space); all at kSampleRate,
-// peaking at -1 dBFS. Rendering costs CPU time (about a second per level track in an optimised build): call the
-// music renders off the main thread, e.g. through SoundtrackRenderer.
+// All music and sound, the same bits on every machine; a level track costs over a second of CPU: render off-thread.
 class Soundtrack {
 public:
     static constexpr int kLevels = 30;
-    static constexpr int kSampleRate = 44100;
-    static constexpr int kMusicChannels = 2;
-    static constexpr int kEffectChannels = 1;
+    static constexpr int kSampleRate = 44100;  // every clip; peaks at -1 dBFS
+    static constexpr int kMusicChannels = 2;   // stereo, gently panned
+    static constexpr int kEffectChannels = 1;  // effects and voices: mono, so the engine can place them in 3D
 
     // Seconds, known without rendering; equal to the rendered clip's length(). Level 1..kLevels.
     static float LevelLengthSeconds(int level);

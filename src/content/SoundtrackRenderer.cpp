@@ -12,8 +12,8 @@ namespace {
 
 void CheckTrack(int track) {
     if (track < SoundtrackRenderer::kMenu || track > Soundtrack::kLevels)
-        throw std::out_of_range("SoundtrackRenderer: track " + std::to_string(track) + " is neither the menu (0) nor a level 1.." +
-                                std::to_string(Soundtrack::kLevels));
+        throw std::out_of_range("SoundtrackRenderer: track " + std::to_string(track) +
+                                " is neither the menu (0) nor a level 1.." + std::to_string(Soundtrack::kLevels));
 }
 
 }  // namespace

@@ -13,15 +13,14 @@ class AudioClip;
 
 namespace game {
 
-// Renders music on a worker thread so that synthesis never holds up the game. The most recent request is rendered
-// next (it is the one the player is waiting for). Destruction drops the queue, stops the render in progress within
-// a few milliseconds and joins the worker.
+// Renders music on a worker thread; the latest request goes first, as it is the one the player is waiting for.
 class SoundtrackRenderer {
 public:
     // The track number of the menu loop; levels are 1..Soundtrack::kLevels.
     static constexpr int kMenu = 0;
 
     SoundtrackRenderer();
+    // Drops the queue, stops the render in progress within one block and joins the worker.
     ~SoundtrackRenderer();
     SoundtrackRenderer(const SoundtrackRenderer&) = delete;
     SoundtrackRenderer& operator=(const SoundtrackRenderer&) = delete;
@@ -44,7 +43,7 @@ private:
     int rendering_ = -1;                // the track on the worker now, -1 for none
     std::map<int, std::shared_ptr<platform::AudioClip>> done_;
     std::atomic<bool> stop_{false};
-    std::thread worker_;                // last: it starts once everything above exists
+    std::thread worker_;  // last: it starts once everything above exists
 };
 
 }  // namespace game

@@ -5,8 +5,7 @@
 
 namespace game {
 
-// Sine, powers and saturation built from + and × only: libm may round differently between machines, these never
-// do, so a track renders to the same samples everywhere.
+// Built from + and × only: libm may round differently from machine to machine, these give the same bits everywhere.
 class SynthMath {
 public:
     // Largest integer not above x, for |x| < 2^31 (inline, where std::floor may be a library call).
@@ -26,7 +25,8 @@ public:
         }
         const float y = x * 6.28318530718f;
         const float y2 = y * y;
-        return y * (1.0f + y2 * (-1.0f / 6.0f + y2 * (1.0f / 120.0f + y2 * (-1.0f / 5040.0f + y2 * (1.0f / 362880.0f)))));
+        return y *
+               (1.0f + y2 * (-1.0f / 6.0f + y2 * (1.0f / 120.0f + y2 * (-1.0f / 5040.0f + y2 * (1.0f / 362880.0f)))));
     }
 
     // 2^x; relative error below 3e-6.
@@ -35,8 +35,9 @@ public:
         const float whole = Floor(x);
         const float t = (x - whole) * 0.693147180560f;
         const float p =
-            1.0f + t * (1.0f + t * (0.5f + t * (1.0f / 6.0f + t * (1.0f / 24.0f + t * (1.0f / 120.0f +
-                                                                                        t * (1.0f / 720.0f + t * (1.0f / 5040.0f)))))));
+            1.0f + t * (1.0f + t * (0.5f + t * (1.0f / 6.0f + t * (1.0f / 24.0f +
+                                                                   t * (1.0f / 120.0f +
+                                                                        t * (1.0f / 720.0f + t * (1.0f / 5040.0f)))))));
         return p * std::bit_cast<float>(static_cast<std::uint32_t>(static_cast<std::int32_t>(whole) + 127) << 23);
     }
 

@@ -10,7 +10,9 @@ std::uint32_t SynthRandom::NextBits() {
     return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-float SynthRandom::Unit() { return static_cast<float>(NextBits() >> 8) * (1.0f / 16777216.0f); }
+float SynthRandom::Unit() {
+    return static_cast<float>(NextBits() >> 8) * (1.0f / 16777216.0f);
+}
 
 int SynthRandom::Below(int n) {
     if (n <= 1) return 0;

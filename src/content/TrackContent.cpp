@@ -1,5 +1,7 @@
 #include "content/TrackContent.h"
 
+#include "content/CelebrationRobots.h"
+#include "content/Confetti.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
 #include "platform/core/World.h"
@@ -52,16 +54,15 @@ GameObject& TrackContent::BuildStartSegment(const SceneMaterials& materials) {
     gameOver.tag = "gameOver";
     SceneBuilder::Box(gameOver, {2 * kHalfWidth, kHeight, 2}, true);
     SceneBuilder::Cube("Meta", final, {0, 0.03f, 0}, {2 * kHalfWidth, 0.04f, 2}, materials.volumen, false);
-    tif.objetosFinal = &final;
+    tif.colliderNielCompletado = &final;
     // The menu stands ahead of the player; until it is shootable, Return starts the selected level.
     GameObject& menu = SceneBuilder::Node("MenuInicial", segment, {0, 0, 2});
-    // Closed behind the player in the menu; as the end segment it is entered from that side.
-    SceneBuilder::Cube("Fondo", menu, {0, kHeight / 2, -kLength / 2 - 2.25f}, {2 * kHalfWidth, kHeight, 0.5f},
-                       materials.paredes);
     SceneBuilder::Cube("PanelMenu", menu, {0, 1.7f, 0.05f}, {3.2f, 1.6f, 0.05f}, materials.panel, false);
     SceneBuilder::Text("Titulo", menu, {0, 2.2f, 0}, "VR RUNNER", 0.3f, {0.1f, 0.9f, 1, 1});
     SceneBuilder::Text("Ayuda", menu, {0, 1.6f, 0}, "Return: start    Esc: pause", 0.12f);
-    tif.objetosInicial = &menu;
+    tif.menu = &menu;
+    CelebrationRobots::AddToSegment(segment, tif);
+    Confetti::Dress(*tif.confeti);
     return segment;
 }
 

@@ -13,9 +13,8 @@ namespace game {
 
 namespace {
 
-// A loop or an excerpt starts rendering this long before its first frame, so that the echoes and held notes of
-// what came before are already sounding.
-constexpr float kLoopPrerollSeconds = 8.0f;
+// Loops and excerpts start mixing this early so earlier echoes sound; both are 70 dB down after it.
+constexpr float kPrerollSeconds = 4.0f;
 
 struct Scheduled {
     std::int64_t start;
@@ -25,8 +24,8 @@ struct Scheduled {
 struct Playing {
     Voice voice;
     std::int64_t start;
-    float left, right;   // constant-power pan gains
-    float reverb, delay; // send levels
+    float left, right;    // constant-power pan gains
+    float reverb, delay;  // send levels
     bool ducked;
 };
 
@@ -41,12 +40,12 @@ std::vector<Scheduled> Schedule(const Composition& c, std::int64_t renderStart) 
         const std::int64_t earlier = n.start - c.frames();
         if (c.loops() && earlier + n.gate + ring > renderStart) order.push_back({earlier, &n});
     }
-    std::stable_sort(order.begin(), order.end(), [](const Scheduled& a, const Scheduled& b) { return a.start < b.start; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Scheduled& a, const Scheduled& b) { return a.start < b.start; });
     return order;
 }
 
-// Mixes frames [from, from + frames) of the piece into `out` (interleaved), starting `preroll` frames earlier so
-// that everything already sounding at `from` is heard. False if cancelled.
+// Frames [from, from + frames) into `out`, mixing from `preroll` frames earlier; false if cancelled.
 bool Mix(const Composition& c, std::int64_t from, std::int64_t frames, std::int64_t preroll, std::vector<float>& out,
          const std::atomic<bool>* cancel) {
     constexpr int kBlockFrames = TrackRenderer::kBlockFrames;
@@ -111,16 +110,19 @@ bool Mix(const Composition& c, std::int64_t from, std::int64_t frames, std::int6
             p.voice.Render(voiceBuf.data() + offset, n - offset);
             float* busL = p.ducked ? musicL.data() : drumsL.data();
             float* busR = p.ducked ? musicR.data() : drumsR.data();
+            const float gl = p.left, gr = p.right, reverbSend = p.reverb, delaySend = p.delay;
             for (int i = offset; i < n; ++i) {
-                const float v = voiceBuf[i];
-                busL[i] += v * p.left;
-                busR[i] += v * p.right;
-                reverbIn[i] += v * p.reverb;
-                delayIn[i] += v * p.delay;
+                busL[i] += voiceBuf[i] * gl;
+                busR[i] += voiceBuf[i] * gr;
             }
+            if (reverbSend > 0.0f)
+                for (int i = offset; i < n; ++i) reverbIn[i] += voiceBuf[i] * reverbSend;
+            if (delaySend > 0.0f)
+                for (int i = offset; i < n; ++i) delayIn[i] += voiceBuf[i] * delaySend;
         }
-        playing.erase(std::remove_if(playing.begin(), playing.end(), [](const Playing& p) { return p.voice.finished(); }),
-                      playing.end());
+        playing.erase(
+            std::remove_if(playing.begin(), playing.end(), [](const Playing& p) { return p.voice.finished(); }),
+            playing.end());
 
         for (int i = 0; i < n; ++i) {
             const std::int64_t frame = blockStart + i;
@@ -195,10 +197,12 @@ void Normalise(std::vector<float>& samples) {
 std::vector<float> TrackRenderer::Render(const Composition& c, const std::atomic<bool>* cancel) {
     const float sr = static_cast<float>(c.sampleRate());
     std::vector<float> out;
-    const auto preroll = c.loops() ? static_cast<std::int64_t>(kLoopPrerollSeconds * sr) : 0;
+    const auto preroll = c.loops() ? static_cast<std::int64_t>(kPrerollSeconds * sr) : 0;
     if (!Mix(c, 0, c.frames(), preroll, out, cancel)) return {};
     // A loop runs on into itself; anything else starts and ends on silence (3 ms in, the last tenth or second out).
-    if (!c.loops()) Fade(out, c.channels(), static_cast<std::int64_t>(0.003f * sr), std::min(c.frames() / 10, static_cast<std::int64_t>(sr)));
+    if (!c.loops())
+        Fade(out, c.channels(), static_cast<std::int64_t>(0.003f * sr),
+             std::min(c.frames() / 10, static_cast<std::int64_t>(sr)));
     Normalise(out);
     return out;
 }
@@ -209,7 +213,7 @@ std::vector<float> TrackRenderer::RenderExcerpt(const Composition& c, std::int64
     frames = std::clamp<std::int64_t>(frames, 0, c.frames() - from);
     if (frames == 0) return {};
     const float sr = static_cast<float>(c.sampleRate());
-    const auto preroll = std::min(from, static_cast<std::int64_t>(kLoopPrerollSeconds * sr));
+    const auto preroll = std::min(from, static_cast<std::int64_t>(kPrerollSeconds * sr));
     std::vector<float> out;
     if (!Mix(c, from, frames, preroll, out, cancel)) return {};
     const auto fade = static_cast<std::int64_t>(0.05f * sr);

@@ -7,8 +7,7 @@
 
 namespace game {
 
-// Plays a composition into interleaved float samples: voices, kick side-chain, echo and room sends, gentle master
-// saturation, DC removal, and peak normalisation.
+// Plays a composition into interleaved samples: voices, kick side-chain, echo and room, saturation, DC block, peak.
 class TrackRenderer {
 public:
     // Peak of every rendered clip: -1 dBFS, headroom for the mixer and resampling.
@@ -16,12 +15,9 @@ public:
     // Frames rendered in one go; effects and the side-chain run per sample inside it.
     static constexpr int kBlockFrames = 256;
 
-    // `composition.channels()` channels, `composition.frames()` frames. A looping composition is rendered as if
-    // it had been playing for a while, so the tails of its end are already sounding at its start.
-    // Returns nothing if `cancel` becomes true during the render.
+    // The whole piece; a loop starts with the tails of its own end sounding. Empty if `cancel` turned true.
     static std::vector<float> Render(const Composition& composition, const std::atomic<bool>* cancel = nullptr);
-    // Frames [from, from + frames) as they sound within the whole piece (clamped to it), faded in and out over
-    // 50 ms and normalised on their own: a preview costs its own length, not the piece's.
+    // Frames [from, from + frames) as heard within the piece, with 50 ms fades, normalised on their own.
     static std::vector<float> RenderExcerpt(const Composition& composition, std::int64_t from, std::int64_t frames,
                                             const std::atomic<bool>* cancel = nullptr);
 };

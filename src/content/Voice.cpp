@@ -19,33 +19,31 @@ std::int64_t Frames(float seconds, float sampleRate) {
 std::int64_t HeldFrames(const Instrument& in, const NoteEvent& note, float sampleRate) {
     const std::int64_t natural = Frames(in.attack + in.decay, sampleRate);
     switch (in.kind) {
-    case Kind::Kick:
-    case Kind::Snare:
-        return natural;
-    case Kind::Clap:
-        return Frames(0.025f + in.decay, sampleRate);
-    case Kind::Noise:
-        if (in.swell || in.sustain > 0.0f) return std::max<std::int64_t>(1, note.gate);
-        return natural;
-    case Kind::Tone:
-        if (in.sustain > 0.0f) return std::max<std::int64_t>(1, note.gate);
-        return std::clamp<std::int64_t>(note.gate, 1, natural);
+        case Kind::Kick:
+        case Kind::Snare: return natural;
+        case Kind::Clap: return Frames(0.025f + in.decay, sampleRate);
+        case Kind::Noise:
+            if (in.swell || in.sustain > 0.0f) return std::max<std::int64_t>(1, note.gate);
+            return natural;
+        case Kind::Tone:
+            if (in.sustain > 0.0f) return std::max<std::int64_t>(1, note.gate);
+            return std::clamp<std::int64_t>(note.gate, 1, natural);
     }
     return natural;
 }
 
 Envelope MainEnvelope(const Instrument& in, std::int64_t held, float sampleRate) {
     switch (in.kind) {
-    case Kind::Kick:
-    case Kind::Snare:
-        return Envelope(std::max(in.attack, 0.0008f), in.decay, 0.0f, 0.01f, held, sampleRate);
-    case Kind::Clap:
-        return Envelope(0.02f, in.decay, 0.0f, 0.01f, held, sampleRate);
-    case Kind::Noise:
-        if (in.swell) return Envelope(static_cast<float>(held) / sampleRate, 1.0f, 1.0f, in.release, held, sampleRate);
-        return Envelope(std::max(in.attack, 0.0008f), in.decay, in.sustain, in.release, held, sampleRate);
-    case Kind::Tone:
-        break;
+        case Kind::Kick:
+        case Kind::Snare: return Envelope(std::max(in.attack, 0.0008f), in.decay, 0.0f, 0.01f, held, sampleRate);
+        case Kind::Clap: return Envelope(0.02f, in.decay, 0.0f, 0.01f, held, sampleRate);
+        case Kind::Noise:
+            if (in.swell)
+                return Envelope(static_cast<float>(held) / sampleRate, 1.0f, 1.0f, in.release, held, sampleRate);
+            // Unsustained noise is already 60 dB down when its held part ends: no long release.
+            return Envelope(std::max(in.attack, 0.0008f), in.decay, in.sustain,
+                            in.sustain > 0.0f ? in.release : std::min(in.release, 0.01f), held, sampleRate);
+        case Kind::Tone: break;
     }
     return Envelope(std::max(in.attack, 0.001f), in.decay, in.sustain, in.release, held, sampleRate);
 }
@@ -87,7 +85,7 @@ void Voice::Control() {
     const float progress = HeldProgress();
     filterEnv_ = Decayed(filterEnv_ * filterEnvStep_);
     float cutoff = in_->cutoffHz * SynthMath::Exp2(brightness_ * in_->brightOctaves +
-                                                  in_->filterEnvOctaves * filterEnv_ + in_->sweepOctaves * progress);
+                                                   in_->filterEnvOctaves * filterEnv_ + in_->sweepOctaves * progress);
     cutoff = std::min(cutoff, 0.45f * sampleRate_);
     if (in_->kind == Kind::Noise) {
         if (std::fabs(cutoff - cutoff_) > 0.001f * cutoff) {
@@ -128,11 +126,11 @@ void Voice::Render(float* out, int frames) {
         }
         const int n = std::min(control_, frames - done);
         switch (in_->kind) {
-        case Kind::Kick: RenderKick(out + done, n); break;
-        case Kind::Snare: RenderSnare(out + done, n); break;
-        case Kind::Clap: RenderClap(out + done, n); break;
-        case Kind::Noise: RenderNoise(out + done, n); break;
-        case Kind::Tone: RenderTone(out + done, n); break;
+            case Kind::Kick: RenderKick(out + done, n); break;
+            case Kind::Snare: RenderSnare(out + done, n); break;
+            case Kind::Clap: RenderClap(out + done, n); break;
+            case Kind::Noise: RenderNoise(out + done, n); break;
+            case Kind::Tone: RenderTone(out + done, n); break;
         }
         control_ -= n;
         done += n;
@@ -193,31 +191,45 @@ void Voice::RenderNoise(float* out, int frames) {
 }
 
 void Voice::RenderTone(float* out, int frames) {
+    using W = Instrument::Wave;
     const bool two = in_->detuneCents > 0.0f;
-    const float mix = two ? 0.5f : 1.0f;
-    for (int i = 0; i < frames; ++i) {
-        float v = 0.0f;
-        switch (in_->wave) {
-        case Instrument::Wave::Saw:
-            v = osc1_.Saw();
-            if (two) v += osc2_.Saw();
-            break;
-        case Instrument::Wave::Square:
-            v = osc1_.Square();
-            if (two) v += osc2_.Square();
-            break;
-        case Instrument::Wave::Fm: {
-            const float m = fmDepth_ * mod_.Sine();
-            v = osc1_.SineShifted(m);
-            if (two) v += osc2_.SineShifted(m);
-            break;
-        }
-        }
-        v *= mix;
-        if (in_->subLevel > 0.0f) v += in_->subLevel * sub_.Sine();
-        if (in_->wave != Instrument::Wave::Fm) v = filter_.Low(v);
-        out[i] += Drive(v) * envelope_.Next() * gain_;
+    switch (in_->wave) {
+        case W::Saw: two ? ToneLoop<W::Saw, true>(out, frames) : ToneLoop<W::Saw, false>(out, frames); break;
+        case W::Square: two ? ToneLoop<W::Square, true>(out, frames) : ToneLoop<W::Square, false>(out, frames); break;
+        case W::Fm: two ? ToneLoop<W::Fm, true>(out, frames) : ToneLoop<W::Fm, false>(out, frames); break;
     }
+}
+
+template <Instrument::Wave kWave, bool kTwo>
+void Voice::ToneLoop(float* out, int frames) {
+    // Working copies: `out` could alias members, which would keep them out of registers.
+    Oscillator osc1 = osc1_, osc2 = osc2_, sub = sub_, mod = mod_;
+    StateVariableFilter filter = filter_;
+    Envelope envelope = envelope_;
+    const float subLevel = in_->subLevel, fmDepth = fmDepth_, gain = gain_;
+    for (int i = 0; i < frames; ++i) {
+        float v;
+        if constexpr (kWave == Instrument::Wave::Saw) {
+            v = osc1.Saw();
+            if constexpr (kTwo) v = 0.5f * (v + osc2.Saw());
+        } else if constexpr (kWave == Instrument::Wave::Square) {
+            v = osc1.Square();
+            if constexpr (kTwo) v = 0.5f * (v + osc2.Square());
+        } else {
+            const float m = fmDepth * mod.Sine();
+            v = osc1.SineShifted(m);
+            if constexpr (kTwo) v = 0.5f * (v + osc2.SineShifted(m));
+        }
+        if (subLevel > 0.0f) v += subLevel * sub.Sine();
+        if constexpr (kWave != Instrument::Wave::Fm) v = filter.Low(v);
+        out[i] += Drive(v) * envelope.Next() * gain;
+    }
+    osc1_ = osc1;
+    osc2_ = osc2;
+    sub_ = sub;
+    mod_ = mod;
+    filter_ = filter;
+    envelope_ = envelope;
 }
 
 }  // namespace game

@@ -22,7 +22,7 @@ public:
     void Render(float* out, int frames);
 
 private:
-    // Pitch, vibrato and cutoff move at this many samples per step.
+    // Pitch, vibrato and cutoff move at this many samples per step; a power of two (see filterEnvStep_).
     static constexpr int kControlFrames = 16;
 
     float Noise() {
@@ -43,6 +43,8 @@ private:
     void RenderClap(float* out, int frames);
     void RenderNoise(float* out, int frames);
     void RenderTone(float* out, int frames);
+    template <Instrument::Wave kWave, bool kTwo>
+    void ToneLoop(float* out, int frames);
 
     const Instrument* in_;
     float sampleRate_;
@@ -56,17 +58,17 @@ private:
     Envelope body_;  // snare: the pitched body
     Oscillator osc1_, osc2_, sub_, mod_;
     StateVariableFilter filter_;
-    float drop_ = 1.0f;          // kick pitch drop, falling to 0
+    float drop_ = 1.0f;  // kick pitch drop, falling to 0
     float dropFactor_ = 1.0f;
-    float click_ = 1.0f;         // kick click level, falling to 0
+    float click_ = 1.0f;  // kick click level, falling to 0
     float clickFactor_ = 1.0f;
-    float filterEnv_ = 1.0f;     // falls from 1 with the filter decay
-    float filterEnvStep_ = 1.0f; // its factor per control step
-    float burst_ = 0.0f;         // clap burst level
+    float filterEnv_ = 1.0f;      // falls from 1 with the filter decay
+    float filterEnvStep_ = 1.0f;  // its factor per control step
+    float burst_ = 0.0f;          // clap burst level
     float burstFactor_ = 1.0f;
-    float lfoPhase_ = 0.0f;      // cycles
-    float fmDepth_ = 0.0f;       // cycles, at the current control step
-    float cutoff_ = 0.0f;        // Hz the filter is set to; 0 before the first control step
+    float lfoPhase_ = 0.0f;  // cycles
+    float fmDepth_ = 0.0f;   // cycles, at the current control step
+    float cutoff_ = 0.0f;    // Hz the filter is set to; 0 before the first control step
     float drive_ = 1.0f;
     float driveNorm_ = 1.0f;
     std::uint32_t noise_;

@@ -17,6 +17,8 @@ inline constexpr int kVoiceLineCount = 7;
 inline constexpr int kCheerCount = 5;
 
 // Cheer 0..kCheerCount-1.
-inline constexpr VoiceLine Cheer(int index) { return static_cast<VoiceLine>(static_cast<int>(VoiceLine::Cheer1) + index); }
+inline constexpr VoiceLine Cheer(int index) {
+    return static_cast<VoiceLine>(static_cast<int>(VoiceLine::Cheer1) + index);
+}
 
 }  // namespace game

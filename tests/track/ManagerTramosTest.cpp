@@ -98,6 +98,7 @@ class RingInGame : public GameFixture {};
 
 TEST_F(RingInGame, ATrackWithLessThan19SecondsLeftPlacesTheEndSegmentInsteadOfRecycling) {
     LaunchRun(4);
+    Seconds(0.5);  // the track starts after the music fade-out; then it claims to be 10 s long
     ManagerSonidos::instance->tiempoQueDuraLaMusica = 10;
     ManagerTramos& ring = *player().managerTramos;
     Hold("Vertical", 1);

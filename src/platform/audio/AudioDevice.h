@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioReverbPreset.h"
 #include "platform/core/Types.h"
 
 namespace platform {
@@ -17,6 +19,8 @@ public:
     struct Listener {
         Vector3 position{0, 0, 0};  // world space, engine axes (left-handed, +z forward)
         Quaternion rotation{1, 0, 0, 0};
+        AudioReverbPreset reverb = AudioReverbPreset::Off;  // the room of the strongest reverb zone around it
+        float reverbWet = 0;                                 // 0..1: how much of that room is heard
     };
     struct Voice {
         std::uint64_t key = 0;  // the same source has the same key in every frame
@@ -28,6 +32,8 @@ public:
         bool paused = false;
         bool spatial = false;         // positioned in 3D; otherwise flat, at the listener
         Vector3 position{0, 0, 0};  // world space, engine axes
+        float lowPassHz = AudioMixer::kNoLowPassHz;  // its group's muffle; kNoLowPassHz and above is none
+        float reverbSend = 1;                         // 0..1 of it that feeds the listener's reverb
     };
 
     virtual ~AudioDevice() = default;

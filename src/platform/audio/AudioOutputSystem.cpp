@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioReverbZone.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -50,6 +51,14 @@ void AudioOutputSystem::OnAudio(World&) {
         listener.position = l->transform().position();
         listener.rotation = l->transform().rotation();
     }
+    for (const AudioReverbZone* zone : audio_->reverbZones()) {
+        float w = zone->WeightAt(listener.position);
+        if (w > listener.reverbWet) {
+            listener.reverbWet = w;
+            listener.reverb = zone->reverbPreset;
+        }
+    }
+    const AudioMixer& mixer = audio_->mixer();
     double dt = Time::unscaledDeltaTime();
     voices_.clear();
     for (const AudioSource* s : audio_->sources()) {
@@ -58,12 +67,16 @@ void AudioOutputSystem::OnAudio(World&) {
         v.key = KeyOf(*s);
         v.clip = s->clip;
         v.time = SpanStart(*s, dt);
-        v.gain = std::max(0.0f, s->volume) * audio_->GroupGain(s->outputGroup);
+        // A source naming a group the mixer lacks plays through Master, so muting Master silences everything.
+        std::string_view group = AudioMixer::HasGroup(s->outputGroup) ? std::string_view(s->outputGroup) : "Master";
+        v.gain = std::max(0.0f, s->volume) * audio_->GroupGain(group);
         v.pitch = std::max(0.0f, s->pitch);
         v.loop = s->loop;
         v.paused = s->paused();
         v.spatial = s->spatialBlend >= kSpatialThreshold;
         v.position = s->transform().position();
+        v.lowPassHz = mixer.lowPassHz(group);
+        v.reverbSend = s->reverbZoneMix > 0 ? std::min(1.0f, s->reverbZoneMix) : 0.0f;
     }
     device_->Submit(listener, voices_);
 }

@@ -19,6 +19,7 @@ public:
     bool playOnAwake = false;
     float spatialBlend = 0;  // below 0.5 plays flat (2D) at the listener; from 0.5 on it is positioned in 3D
     std::string outputGroup = "Master";
+    float reverbZoneMix = 1;  // 0..1: how much of it feeds the reverb of the zone the listener is in
 
     void Play();
     void Stop();

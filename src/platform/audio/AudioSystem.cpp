@@ -13,6 +13,7 @@ AudioSystem::AudioSystem(World&) {
     sources_.reserve(128);
     listeners_.reserve(4);
     groupGains_.reserve(8);
+    reverbZones_.reserve(16);
 }
 
 void AudioSystem::Register(AudioSource& source) {
@@ -27,6 +28,13 @@ void AudioSystem::AddListener(AudioListener& listener) {
 }
 
 void AudioSystem::RemoveListener(AudioListener& listener) { std::erase(listeners_, &listener); }
+
+void AudioSystem::AddReverbZone(AudioReverbZone& zone) {
+    if (std::find(reverbZones_.begin(), reverbZones_.end(), &zone) == reverbZones_.end())
+        reverbZones_.push_back(&zone);
+}
+
+void AudioSystem::RemoveReverbZone(AudioReverbZone& zone) { std::erase(reverbZones_, &zone); }
 
 void AudioSystem::SetGroupGain(std::string_view group, float linear) {
     if (!(linear >= 0) || std::isinf(linear)) {
@@ -51,6 +59,7 @@ float AudioSystem::GroupGain(std::string_view group) const {
 void AudioSystem::OnAudio(World&) {
     double dt = Time::unscaledDeltaTime();
     for (AudioSource* s : sources_) s->Advance(dt);
+    mixer_.Update(dt, *this);
 }
 
 }  // namespace platform

@@ -4,15 +4,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/WorldSystem.h"
 
 namespace platform {
 
 class AudioListener;
+class AudioReverbZone;
 class AudioSource;
 
-// Advances the playheads of the enabled audio sources at the audio stage of the frame, keeps the enabled
-// listeners and the gain of each output group. An AudioOutputSystem, when present, runs after it.
+// Advances the playheads of the enabled audio sources at the audio stage of the frame, then the mixer; keeps the
+// enabled listeners and reverb zones and the gain of each output group. An AudioOutputSystem, when present, runs
+// after it.
 class AudioSystem final : public WorldSystem {
 public:
     explicit AudioSystem(World& world);
@@ -31,10 +34,19 @@ public:
     void SetGroupGain(std::string_view group, float linear);
     float GroupGain(std::string_view group) const;
 
+    AudioMixer& mixer() { return mixer_; }
+    const AudioMixer& mixer() const { return mixer_; }
+
+    void AddReverbZone(AudioReverbZone& zone);
+    void RemoveReverbZone(AudioReverbZone& zone);
+    const std::vector<AudioReverbZone*>& reverbZones() const { return reverbZones_; }  // enable order
+
 private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;  // enable order
     std::vector<std::pair<std::string, float>> groupGains_;
+    std::vector<AudioReverbZone*> reverbZones_;
+    AudioMixer mixer_;
 };
 
 }  // namespace platform

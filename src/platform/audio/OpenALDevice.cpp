@@ -3,10 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx-presets.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -43,6 +46,46 @@ const char* HrtfStatusText(ALCint status) {
 constexpr float kReferenceDistance = 1;  // metres at which a 3D source plays at its own gain
 constexpr float kMaxDistance = 500;      // metres beyond which it gets no quieter
 
+// OpenAL Soft's low-pass is a high shelf whose gain is given at 5 kHz: give it what a first-order low-pass with
+// this cutoff lets through there.
+float ShelfGainFor(float cutoffHz) {
+    float r = 5000.0f / cutoffHz;
+    return 1.0f / std::sqrt(1.0f + r * r);
+}
+
+EFXEAXREVERBPROPERTIES PresetProperties(AudioReverbPreset preset) {
+    switch (preset) {
+        case AudioReverbPreset::PaddedCell: return EFX_REVERB_PRESET_PADDEDCELL;
+        case AudioReverbPreset::Room: return EFX_REVERB_PRESET_ROOM;
+        case AudioReverbPreset::Bathroom: return EFX_REVERB_PRESET_BATHROOM;
+        case AudioReverbPreset::Livingroom: return EFX_REVERB_PRESET_LIVINGROOM;
+        case AudioReverbPreset::Stoneroom: return EFX_REVERB_PRESET_STONEROOM;
+        case AudioReverbPreset::Auditorium: return EFX_REVERB_PRESET_AUDITORIUM;
+        case AudioReverbPreset::Concerthall: return EFX_REVERB_PRESET_CONCERTHALL;
+        case AudioReverbPreset::Cave: return EFX_REVERB_PRESET_CAVE;
+        case AudioReverbPreset::Arena: return EFX_REVERB_PRESET_ARENA;
+        case AudioReverbPreset::Hangar: return EFX_REVERB_PRESET_HANGAR;
+        case AudioReverbPreset::CarpetedHallway: return EFX_REVERB_PRESET_CARPETEDHALLWAY;
+        case AudioReverbPreset::Hallway: return EFX_REVERB_PRESET_HALLWAY;
+        case AudioReverbPreset::StoneCorridor: return EFX_REVERB_PRESET_STONECORRIDOR;
+        case AudioReverbPreset::Alley: return EFX_REVERB_PRESET_ALLEY;
+        case AudioReverbPreset::Forest: return EFX_REVERB_PRESET_FOREST;
+        case AudioReverbPreset::City: return EFX_REVERB_PRESET_CITY;
+        case AudioReverbPreset::Mountains: return EFX_REVERB_PRESET_MOUNTAINS;
+        case AudioReverbPreset::Quarry: return EFX_REVERB_PRESET_QUARRY;
+        case AudioReverbPreset::Plain: return EFX_REVERB_PRESET_PLAIN;
+        case AudioReverbPreset::ParkingLot: return EFX_REVERB_PRESET_PARKINGLOT;
+        case AudioReverbPreset::SewerPipe: return EFX_REVERB_PRESET_SEWERPIPE;
+        case AudioReverbPreset::Underwater: return EFX_REVERB_PRESET_UNDERWATER;
+        case AudioReverbPreset::Drugged: return EFX_REVERB_PRESET_DRUGGED;
+        case AudioReverbPreset::Dizzy: return EFX_REVERB_PRESET_DIZZY;
+        case AudioReverbPreset::Psychotic: return EFX_REVERB_PRESET_PSYCHOTIC;
+        case AudioReverbPreset::Off:
+        case AudioReverbPreset::Generic: break;
+    }
+    return EFX_REVERB_PRESET_GENERIC;
+}
+
 }  // namespace
 
 struct OpenALDevice::State {
@@ -63,6 +106,8 @@ struct OpenALDevice::State {
         bool running = false;  // buffers queued and started at a playhead
         bool seen = false;
         float gain = -1, pitch = -1;  // as last set on the AL source; -1 is unknown
+        float lowPassHz = -1;         // of the direct and send filters; -1 unknown
+        float send = -1;              // gain into the reverb; 0 disconnected, -1 unknown
         int spatial = -1;             // 0 flat, 1 positioned, -1 unknown
         Vector3 position{0, 0, 0};
     };
@@ -73,6 +118,11 @@ struct OpenALDevice::State {
     Slot* SlotFor(std::uint64_t key);
     void Sync(Slot& s, const Voice& v);
     void Apply(Slot& s, const Voice& v);
+    void ApplyFilters(Slot& s, const Voice& v);
+    void ApplyReverb(const Listener& listener);
+    void LoadEfx();
+    void LoadPreset(AudioReverbPreset preset);
+    void SetFilter(float gain, float cutoffHz);
     void Start(Slot& s, const Voice& v);
     void Refill(Slot& s);
     void Fill(Slot& s, ALuint buffer);
@@ -96,6 +146,27 @@ struct OpenALDevice::State {
     std::string description;
     std::vector<Slot> slots;
     std::vector<float> scratch;  // one buffer of converted frames
+
+    // EFX, when the device has it: one low-pass filter whose settings are copied into each source as it is
+    // attached, and one reverb feeding an auxiliary slot that every voice sends into.
+    bool efx = false;
+    bool eaxReverb = false;  // the effect is the full EAX reverb rather than the standard one
+    ALuint filter = 0, effect = 0, effectSlot = 0;
+    AudioReverbPreset reverb = AudioReverbPreset::Off;  // loaded into the slot; Off: the slot is empty
+    float reverbWet = -1;                               // the slot's gain as last set; -1 unknown
+    LPALGENFILTERS alGenFilters = nullptr;
+    LPALDELETEFILTERS alDeleteFilters = nullptr;
+    LPALFILTERI alFilteri = nullptr;
+    LPALFILTERF alFilterf = nullptr;
+    LPALGENEFFECTS alGenEffects = nullptr;
+    LPALDELETEEFFECTS alDeleteEffects = nullptr;
+    LPALEFFECTI alEffecti = nullptr;
+    LPALEFFECTF alEffectf = nullptr;
+    LPALEFFECTFV alEffectfv = nullptr;
+    LPALGENAUXILIARYEFFECTSLOTS alGenAuxiliaryEffectSlots = nullptr;
+    LPALDELETEAUXILIARYEFFECTSLOTS alDeleteAuxiliaryEffectSlots = nullptr;
+    LPALAUXILIARYEFFECTSLOTI alAuxiliaryEffectSloti = nullptr;
+    LPALAUXILIARYEFFECTSLOTF alAuxiliaryEffectSlotf = nullptr;
 };
 
 OpenALDevice::State::~State() {
@@ -106,6 +177,11 @@ OpenALDevice::State::~State() {
             alSourcei(s.source, AL_BUFFER, 0);
             alDeleteSources(1, &s.source);
             alDeleteBuffers(kBufferCount, s.buffers);
+        }
+        if (efx) {
+            alDeleteAuxiliaryEffectSlots(1, &effectSlot);
+            alDeleteEffects(1, &effect);
+            alDeleteFilters(1, &filter);
         }
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -139,7 +215,137 @@ bool OpenALDevice::State::Configure(std::string& error) {
     canCheckConnection = !isLoopback && alcIsExtensionPresent(device, "ALC_EXT_disconnect");
     slots.reserve(64);
     scratch.assign(static_cast<std::size_t>(kBufferFrames) * 2, 0.0f);
+    if (alcIsExtensionPresent(device, "ALC_EXT_EFX")) LoadEfx();
     return true;
+}
+
+void OpenALDevice::State::LoadEfx() {
+    auto get = [](auto& f, const char* name) {
+        f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(alGetProcAddress(name));
+        return f != nullptr;
+    };
+    bool all = get(alGenFilters, "alGenFilters") && get(alDeleteFilters, "alDeleteFilters") &&
+               get(alFilteri, "alFilteri") && get(alFilterf, "alFilterf") && get(alGenEffects, "alGenEffects") &&
+               get(alDeleteEffects, "alDeleteEffects") && get(alEffecti, "alEffecti") &&
+               get(alEffectf, "alEffectf") && get(alEffectfv, "alEffectfv") &&
+               get(alGenAuxiliaryEffectSlots, "alGenAuxiliaryEffectSlots") &&
+               get(alDeleteAuxiliaryEffectSlots, "alDeleteAuxiliaryEffectSlots") &&
+               get(alAuxiliaryEffectSloti, "alAuxiliaryEffectSloti") &&
+               get(alAuxiliaryEffectSlotf, "alAuxiliaryEffectSlotf");
+    if (!all) {
+        Log::Warning("audio: OpenAL Soft names EFX but lacks its functions; no muffle or reverb");
+        return;
+    }
+    alGetError();
+    alGenFilters(1, &filter);
+    if (alGetError() != AL_NO_ERROR) return;
+    alFilteri(filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    alGenEffects(1, &effect);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteFilters(1, &filter);
+        return;
+    }
+    alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+    eaxReverb = alGetError() == AL_NO_ERROR;
+    if (!eaxReverb) alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+    alGenAuxiliaryEffectSlots(1, &effectSlot);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteEffects(1, &effect);
+        alDeleteFilters(1, &filter);
+        Log::Warning("audio: OpenAL Soft gives no auxiliary effect slot; no reverb or muffle");
+        return;
+    }
+    efx = true;
+}
+
+void OpenALDevice::State::LoadPreset(AudioReverbPreset preset) {
+    EFXEAXREVERBPROPERTIES p = PresetProperties(preset);
+    if (eaxReverb) {
+        alEffectf(effect, AL_EAXREVERB_DENSITY, p.flDensity);
+        alEffectf(effect, AL_EAXREVERB_DIFFUSION, p.flDiffusion);
+        alEffectf(effect, AL_EAXREVERB_GAIN, p.flGain);
+        alEffectf(effect, AL_EAXREVERB_GAINHF, p.flGainHF);
+        alEffectf(effect, AL_EAXREVERB_GAINLF, p.flGainLF);
+        alEffectf(effect, AL_EAXREVERB_DECAY_TIME, p.flDecayTime);
+        alEffectf(effect, AL_EAXREVERB_DECAY_HFRATIO, p.flDecayHFRatio);
+        alEffectf(effect, AL_EAXREVERB_DECAY_LFRATIO, p.flDecayLFRatio);
+        alEffectf(effect, AL_EAXREVERB_REFLECTIONS_GAIN, p.flReflectionsGain);
+        alEffectf(effect, AL_EAXREVERB_REFLECTIONS_DELAY, p.flReflectionsDelay);
+        alEffectfv(effect, AL_EAXREVERB_REFLECTIONS_PAN, p.flReflectionsPan);
+        alEffectf(effect, AL_EAXREVERB_LATE_REVERB_GAIN, p.flLateReverbGain);
+        alEffectf(effect, AL_EAXREVERB_LATE_REVERB_DELAY, p.flLateReverbDelay);
+        alEffectfv(effect, AL_EAXREVERB_LATE_REVERB_PAN, p.flLateReverbPan);
+        alEffectf(effect, AL_EAXREVERB_ECHO_TIME, p.flEchoTime);
+        alEffectf(effect, AL_EAXREVERB_ECHO_DEPTH, p.flEchoDepth);
+        alEffectf(effect, AL_EAXREVERB_MODULATION_TIME, p.flModulationTime);
+        alEffectf(effect, AL_EAXREVERB_MODULATION_DEPTH, p.flModulationDepth);
+        alEffectf(effect, AL_EAXREVERB_AIR_ABSORPTION_GAINHF, p.flAirAbsorptionGainHF);
+        alEffectf(effect, AL_EAXREVERB_HFREFERENCE, p.flHFReference);
+        alEffectf(effect, AL_EAXREVERB_LFREFERENCE, p.flLFReference);
+        alEffectf(effect, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, p.flRoomRolloffFactor);
+        alEffecti(effect, AL_EAXREVERB_DECAY_HFLIMIT, p.iDecayHFLimit);
+    } else {
+        alEffectf(effect, AL_REVERB_DENSITY, p.flDensity);
+        alEffectf(effect, AL_REVERB_DIFFUSION, p.flDiffusion);
+        alEffectf(effect, AL_REVERB_GAIN, p.flGain);
+        alEffectf(effect, AL_REVERB_GAINHF, p.flGainHF);
+        alEffectf(effect, AL_REVERB_DECAY_TIME, p.flDecayTime);
+        alEffectf(effect, AL_REVERB_DECAY_HFRATIO, p.flDecayHFRatio);
+        alEffectf(effect, AL_REVERB_REFLECTIONS_GAIN, p.flReflectionsGain);
+        alEffectf(effect, AL_REVERB_REFLECTIONS_DELAY, p.flReflectionsDelay);
+        alEffectf(effect, AL_REVERB_LATE_REVERB_GAIN, p.flLateReverbGain);
+        alEffectf(effect, AL_REVERB_LATE_REVERB_DELAY, p.flLateReverbDelay);
+        alEffectf(effect, AL_REVERB_AIR_ABSORPTION_GAINHF, p.flAirAbsorptionGainHF);
+        alEffectf(effect, AL_REVERB_ROOM_ROLLOFF_FACTOR, p.flRoomRolloffFactor);
+        alEffecti(effect, AL_REVERB_DECAY_HFLIMIT, p.iDecayHFLimit);
+    }
+}
+
+void OpenALDevice::State::ApplyReverb(const Listener& listener) {
+    AudioReverbPreset want = listener.reverbWet > 0 ? listener.reverb : AudioReverbPreset::Off;
+    if (want != reverb) {
+        // The slot copies the effect when it is attached, so a new preset is loaded, then attached again.
+        if (want != AudioReverbPreset::Off) LoadPreset(want);
+        alAuxiliaryEffectSloti(effectSlot, AL_EFFECTSLOT_EFFECT,
+                               want == AudioReverbPreset::Off ? AL_EFFECT_NULL : static_cast<ALint>(effect));
+        reverb = want;
+    }
+    float wet = want == AudioReverbPreset::Off ? 0.0f : std::min(1.0f, listener.reverbWet);
+    if (wet != reverbWet) {
+        alAuxiliaryEffectSlotf(effectSlot, AL_EFFECTSLOT_GAIN, wet);
+        reverbWet = wet;
+    }
+}
+
+void OpenALDevice::State::SetFilter(float gain, float cutoffHz) {
+    alFilterf(filter, AL_LOWPASS_GAIN, gain);
+    alFilterf(filter, AL_LOWPASS_GAINHF, cutoffHz >= AudioMixer::kNoLowPassHz ? 1.0f : ShelfGainFor(cutoffHz));
+}
+
+void OpenALDevice::State::ApplyFilters(Slot& s, const Voice& v) {
+    float cutoff = v.lowPassHz > 0 ? std::min(v.lowPassHz, AudioMixer::kNoLowPassHz) : AudioMixer::kNoLowPassHz;
+    float send = reverb == AudioReverbPreset::Off ? 0.0f : std::clamp(v.reverbSend, 0.0f, 1.0f);
+    bool cutoffChanged = s.lowPassHz != cutoff;
+    // A source copies a filter's settings when it is attached: set the shared filter, then attach it.
+    if (cutoffChanged) {
+        if (cutoff >= AudioMixer::kNoLowPassHz) {
+            alSourcei(s.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+        } else {
+            SetFilter(1, cutoff);
+            alSourcei(s.source, AL_DIRECT_FILTER, static_cast<ALint>(filter));
+        }
+        s.lowPassHz = cutoff;
+    }
+    if (cutoffChanged || s.send != send) {
+        if (send <= 0) {
+            alSource3i(s.source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
+        } else {
+            SetFilter(send, cutoff);
+            alSource3i(s.source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(effectSlot), 0,
+                       static_cast<ALint>(filter));
+        }
+        s.send = send;
+    }
 }
 
 std::unique_ptr<OpenALDevice> OpenALDevice::OpenDefault() {
@@ -180,7 +386,7 @@ std::unique_ptr<OpenALDevice> OpenALDevice::OpenDefault() {
                HrtfStatusText(status) + ")";
     }
     state->description = "OpenAL Soft, '" + std::string(name ? name : "?") + "', " + std::to_string(state->rate) +
-                         " Hz, " + hrtf;
+                         " Hz, " + hrtf + (state->efx ? ", EFX" : ", no EFX");
     return std::unique_ptr<OpenALDevice>(new OpenALDevice(std::move(state)));
 }
 
@@ -219,7 +425,8 @@ std::unique_ptr<OpenALDevice> OpenALDevice::CreateLoopback(int sampleRate, int c
     std::string why;
     if (!state->Configure(why)) return fail(why);
     state->description = "OpenAL Soft loopback, " + std::to_string(state->rate) + " Hz, " +
-                         std::to_string(channels) + (channels == 1 ? " channel" : " channels");
+                         std::to_string(channels) + (channels == 1 ? " channel" : " channels") +
+                         (state->efx ? ", EFX" : ", no EFX");
     return std::unique_ptr<OpenALDevice>(new OpenALDevice(std::move(state)));
 }
 
@@ -230,6 +437,7 @@ OpenALDevice::~OpenALDevice() = default;
 std::string_view OpenALDevice::description() const { return state_->description; }
 bool OpenALDevice::loopback() const { return state_->isLoopback; }
 bool OpenALDevice::hrtf() const { return state_->hrtfOn; }
+bool OpenALDevice::efx() const { return state_->efx; }
 int OpenALDevice::sampleRate() const { return state_->rate; }
 int OpenALDevice::channels() const { return state_->outChannels; }
 std::uint64_t OpenALDevice::resyncCount() const { return state_->resyncs; }
@@ -272,6 +480,7 @@ void OpenALDevice::Submit(const Listener& listener, std::span<const Voice> voice
     ToAL(listener.rotation * Vector3(0, 1, 0), orientation + 3);
     alListenerfv(AL_POSITION, position);
     alListenerfv(AL_ORIENTATION, orientation);
+    if (st.efx) st.ApplyReverb(listener);
 
     for (State::Slot& s : st.slots) s.seen = false;
     for (const Voice& v : voices) {
@@ -392,6 +601,7 @@ void OpenALDevice::State::Apply(Slot& s, const Voice& v) {
         alSourcefv(s.source, AL_POSITION, p);
         s.position = v.position;
     }
+    if (efx) ApplyFilters(s, v);
 }
 
 void OpenALDevice::State::Start(Slot& s, const Voice& v) {

@@ -9,7 +9,8 @@ namespace platform {
 
 // Sound through OpenAL Soft. Each sounding source gets an AL source fed from its clip, at its playhead, through a
 // short queue of buffers; when the device's position and the engine's playhead part by more than kResyncSeconds
-// (a seek, a hitch, a dry queue) the voice restarts at the playhead. AL sources and buffers are pooled.
+// (a seek, a hitch, a dry queue) the voice restarts at the playhead. AL sources and buffers are pooled. Where
+// OpenAL Soft has EFX, a voice goes through its group's low-pass and feeds the reverb of the listener's zone.
 class OpenALDevice final : public AudioDevice {
 public:
     // The system's default output, with HRTF requested where the device offers it; null when none opens.
@@ -27,6 +28,8 @@ public:
 
     bool loopback() const;
     bool hrtf() const;
+    // Low-pass filters and reverb are available; without them both are skipped.
+    bool efx() const;
     int sampleRate() const;
     int channels() const;  // what RenderSamples writes per frame; 0 for the desktop output
     // AL sources that follow a source right now.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRig.h"
 #include "platform/audio/AudioSystem.h"
 
@@ -36,9 +37,9 @@ TEST_F(AudioOutputTest, APlayingToneSoundsUntilSomethingSilencesIt) {
              s.UnPause();
          }, true},
         {"volume 0", [](AudioSource& s) { s.volume = 0; }, false},
-        {"its group at gain 0", [](AudioSource& s) { s.world().Get<AudioSystem>()->SetGroupGain("FX", 0); }, false},
-        {"another group at gain 0", [](AudioSource& s) { s.world().Get<AudioSystem>()->SetGroupGain("Music", 0); },
-         true},
+        {"its group silent", [](AudioSource&) { AudioMixer::Current().SetFloat("VolumenFX", -80); }, false},
+        {"another group silent", [](AudioSource&) { AudioMixer::Current().SetFloat("VolumenMusica", -80); }, true},
+        {"Master silent", [](AudioSource&) { AudioMixer::Current().SetFloat("Master", -80); }, false},
         {"component disabled", [](AudioSource& s) { s.setEnabled(false); }, false},
         {"object deactivated", [](AudioSource& s) { s.gameObject().SetActive(false); }, false},
         {"object destroyed", [](AudioSource& s) { s.world().Destroy(s.gameObject()); }, false},
@@ -63,8 +64,7 @@ TEST_F(AudioOutputTest, APlayingToneSoundsUntilSomethingSilencesIt) {
         else
             EXPECT_LT(after, kSilent);
         if (go) rig.world.Destroy(*go);
-        rig.world.Get<AudioSystem>()->SetGroupGain("FX", 1);
-        rig.world.Get<AudioSystem>()->SetGroupGain("Music", 1);
+        for (const char* p : {"VolumenFX", "VolumenMusica", "Master"}) AudioMixer::Current().SetFloat(p, 0);
         rig.Run(2);  // a destroyed object goes at the end of its frame, its voice in the next
         EXPECT_EQ(rig.loopback->activeVoices(), 0) << "every source of a case is gone before the next";
     }

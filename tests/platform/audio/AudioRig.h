@@ -13,11 +13,25 @@
 
 namespace platform::testing {
 
+// Keeps what the output system handed over in the last frame, for tests that read the device's side.
+class RecordingDevice final : public AudioDevice {
+public:
+    void Submit(const Listener& l, std::span<const Voice> v) override {
+        listener = l;
+        voices.assign(v.begin(), v.end());
+    }
+    std::string_view description() const override { return "recording"; }
+    bool silent() const override { return true; }
+
+    Listener listener;
+    std::vector<Voice> voices;
+};
+
 // A World whose sound goes to a null or a loopback device, stepped and rendered in lockstep: after each frame the
 // device renders exactly the real time that frame lasted.
 class AudioRig {
 public:
-    enum class Output { Null, Loopback };
+    enum class Output { Null, Loopback, Recording };
     struct Levels {
         double left = 0, right = 0;  // RMS of each channel
         double loudest() const { return std::max(left, right); }
@@ -32,6 +46,10 @@ public:
             auto loopback = OpenALDevice::CreateLoopback(kRate, 2, &whyNot);
             this->loopback = loopback.get();
             device = std::move(loopback);
+        } else if (output == Output::Recording) {
+            auto r = std::make_unique<RecordingDevice>();
+            recording = r.get();
+            device = std::move(r);
         }
         world.AddSystem(std::make_unique<AudioOutputSystem>(world, std::move(device)));
         rendered.reserve(static_cast<std::size_t>(kRate) * 2 * 4);
@@ -66,6 +84,17 @@ public:
         return l;
     }
 
+    // Amplitude of the `hz` component of `channel` (0 left, 1 right) over output frames [from, to) of the last Run.
+    double AmplitudeAt(double hz, std::size_t from, std::size_t to, int channel = 0) const {
+        double re = 0, im = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            double phase = 6.283185307179586 * hz * static_cast<double>(i) / kRate;
+            re += rendered[2 * i + channel] * std::cos(phase);
+            im += rendered[2 * i + channel] * std::sin(phase);
+        }
+        return to > from ? 2 * std::sqrt(re * re + im * im) / static_cast<double>(to - from) : 0;
+    }
+
     AudioSource& Source(std::shared_ptr<const AudioClip> clip, const Vector3& position = {0, 0, 0},
                         float spatialBlend = 0) {
         GameObject& go = world.CreateGameObject("Source");
@@ -84,6 +113,7 @@ public:
 
     World world;
     OpenALDevice* loopback = nullptr;
+    RecordingDevice* recording = nullptr;
     std::string whyNot;
     std::vector<float> rendered;  // interleaved stereo of the last Run
     double deviceClock = 1;       // the device's rate against the game's clock; a sound card's is never exact
