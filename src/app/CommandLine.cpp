@@ -27,6 +27,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
     app.add_option("--screenshot", o.screenshot,
                    "Run headless (--frames N, default 1) and write the last frame drawn off-screen to this PNG");
     app.add_flag("--mute", o.mute, "No sound, with the same playheads");
+    app.add_option("--music", o.musicDir, "Folder of your own level tracks (level-NN.ogg/.flac/.wav/.mp3)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::Range(64, 7680));
     app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::Range(64, 4320));
     try {

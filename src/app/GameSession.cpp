@@ -7,7 +7,10 @@
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
 #include "menu/ManagerSonidos.h"
+#include "mechanisms/ValoresDeMusicaParaObjetos.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/BandLevel.h"
+#include "platform/audio/UserMusicFolder.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -58,7 +61,11 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     if (!platform::XR::enabled()) platform::XR::SetRemoteConnected(platform::XRNode::RightHand, true);
     world_->AddSystem(std::make_unique<platform::ScriptedInputSource>(std::move(script)));
     if (addSystems) addSystems(*world_);
-    MainScene::Register();
+    MainScene::Settings scene;
+    scene.musicFolder = options_.musicDir.empty() ? platform::UserMusicFolder::Default()
+                                                  : std::filesystem::path(options_.musicDir);
+    scene.silentMusic = options_.silentMusic;
+    MainScene::Register(scene);
     platform::SceneManager::LoadScene(MainScene::kName);
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
     return true;
@@ -115,6 +122,15 @@ nlohmann::json StateJson(long long frames) {
         j["recycled"] = ring ? ring->pasosDeReciclaje : 0;
     }
     j["timeScale"] = platform::Time::timeScale();
+    if (ManagerSonidos* s = ManagerSonidos::instance) {
+        platform::AudioSource* music = s->audioSourceMusica.get();
+        j["musicTime"] = music ? music->time() : 0.0f;
+        j["musicLength"] = s->tiempoQueDuraLaMusica;
+    }
+    nlohmann::json bands = nlohmann::json::array();
+    if (ValoresDeMusicaParaObjetos* v = ValoresDeMusicaParaObjetos::instance)
+        for (const auto& band : v->levelsBarras) bands.push_back(band ? band->level() : 0.0f);
+    j["bands"] = bands;
     return j;
 }
 }  // namespace

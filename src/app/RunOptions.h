@@ -18,6 +18,8 @@ struct RunOptions {
     bool trace = false;
     std::string screenshot;  // write the last frame of a headless run to this PNG
     bool mute = false;
+    std::string musicDir;      // the player's own level tracks; empty: the user music folder
+    bool silentMusic = false;  // silent stand-ins of the right lengths instead of synthesised tracks (tests)
     int width = 1280, height = 720;
 
     static constexpr double kDefaultSeconds = 60;

@@ -28,6 +28,7 @@ protected:
 
     void Launch(RunOptions options = {}) {
         options.headless = true;
+        options.silentMusic = !listenToMusic;
         if (options.prefsPath.empty()) options.prefsPath = FreshPrefsPath().string();
         game = std::make_unique<GameSession>(options);
         std::string error;
@@ -57,6 +58,8 @@ protected:
     }
 
     std::unique_ptr<GameSession> game;
+    // Synthesise the real tracks (slow); otherwise silent stand-ins of the same lengths.
+    bool listenToMusic = false;
 };
 
 }  // namespace game::testing
