@@ -11,7 +11,9 @@
 #include "flow/Debugs.h"
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
+#include "menu/ManagerCalidad.h"
 #include "menu/ManagerSonidos.h"
+#include "menu/encenderSegunCalidad.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -60,6 +62,7 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     managers.AddComponent<Puntos>();
     auto& sonidos = managers.AddComponent<ManagerSonidos>();
     managers.AddComponent<ControladorMenu>();
+    auto& calidad = managers.AddComponent<ManagerCalidad>();
     GameObject& music = SceneBuilder::Node("Musica", managers);
     auto& musicSource = music.AddComponent<platform::AudioSource>();
     musicSource.outputGroup = "Music";
@@ -87,6 +90,12 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     auto library = std::make_shared<MusicLibrary>(MusicLibrary::Options{settings.musicFolder, settings.silentMusic});
     SoundContent::Wire(sonidos, vr, musicSource, library);
     vr.personalizarEscenarioSegunNivel();
+    // The right blaster is built first.
+    auto muzzles = player.GetComponentsInChildren<encenderSegunCalidad>(true);
+    if (muzzles.size() >= 2) {
+        calidad.muzzleDerecha = muzzles[0];
+        calidad.muzzleIzquierda = muzzles[1];
+    }
     auto& manager = *ring.GetComponent<ManagerTramos>();
     manager.player = &player.transform();
     manager.tramoInicialFinal = &start.transform();

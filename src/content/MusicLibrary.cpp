@@ -24,7 +24,7 @@ std::shared_ptr<const platform::AudioClip> MusicLibrary::UserTrack(int level) {
     auto clip = platform::AudioFileLoader::Load(*file, error);
     if (!clip) {
         // Reported once: the level keeps its built-in track.
-        platform::Log::Warning(error, "; level ", level, " plays its own track");
+        platform::Log::Warning(error, "; level ", level, " plays its built-in track");
         return nullptr;
     }
     platform::Log::Info("level ", level, " plays ", file->string(), " (", clip->length(), " s)");

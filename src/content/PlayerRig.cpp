@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/TextMesh.h"
+#include "menu/encenderSegunCalidad.h"
 #include "weapons/CrossbowShoot.h"
 
 namespace game {
@@ -33,6 +34,18 @@ GameObject& Blaster(GameObject& holster, const SceneMaterials& m) {
     SceneBuilder::Cube("Cuerpo", recoil, {0, 0, 0.06f}, {0.05f, 0.06f, 0.22f}, m.metal, false);
     SceneBuilder::Cube("Brillo", recoil, {0, 0.032f, 0.08f}, {0.012f, 0.006f, 0.16f}, m.bordes, false);
     SceneBuilder::Cube("Mango", recoil, {0, -0.06f, -0.02f}, {0.035f, 0.09f, 0.04f}, m.metal, false);
+    // One muzzle flash per effect level, larger as the level rises; only the current level's shows.
+    GameObject& muzzle = SceneBuilder::Node("Muzzle", blaster, {0, 0, 0.19f});
+    auto& variants = muzzle.AddComponent<encenderSegunCalidad>();
+    platform::Ref<GameObject>* slots[] = {&variants.muyBaja, &variants.baja, &variants.normal, &variants.alta,
+                                          &variants.ultra};
+    for (int i = 0; i < 5; ++i) {
+        float size = 0.02f + 0.01f * static_cast<float>(i);
+        GameObject& flash = SceneBuilder::Hidden(SceneBuilder::Cube("Nivel" + std::to_string(i), muzzle, {0, 0, 0},
+                                                                    {size, size, size}, m.bordes, false));
+        flash.AddComponent<platform::AudioSource>().outputGroup = "FX";
+        *slots[i] = &flash;
+    }
     return blaster;
 }
 

@@ -10,6 +10,7 @@
 #include "mechanisms/abrirPuertaSiMeAcerco.h"
 #include "menu/ControladorMenu.h"
 #include "menu/ManagerSonidos.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -18,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
@@ -226,8 +228,6 @@ void PlayerVR::Empezar() {
     if (tramoInicial) tramoInicial->ReiniciarRobots();
 }
 
-// Stand-in for the death: state, report, events and the return to the menu with their real timing; still lacks
-// the crack overlay, the music fade and the "Muerto" snapshot, the death sound and the game-over voice.
 void PlayerVR::Morir() {
     if (estadoActual == muerto) return;
     numBloquesColocadosSinCheckPoint = 0;
@@ -242,13 +242,35 @@ void PlayerVR::Morir() {
 }
 
 platform::Sequence PlayerVR::EfectoMuerte() {
+    float t = 0;
+    platform::MeshRenderer* grieta = nullptr;
+    platform::Color colorGrietas{1, 1, 1, 0};
+    if (grietas) {
+        grietas->SetActive(true);
+        grieta = grietas->GetComponent<platform::MeshRenderer>();
+        if (grieta && grieta->sharedMaterial()) {
+            colorGrietas = grieta->material()->color();
+            colorGrietas.a = 0;
+            grieta->material()->setColor(colorGrietas);
+        }
+    }
+    float volumenInicial = audioSourceMusica ? audioSourceMusica->volume : 0;
     if (tramoInicial) tramoInicial->ReiniciarRobotsYa();
     if (ControladorMenu::instance) ControladorMenu::instance->ponerFXaCero();
+    platform::AudioMixer::Current().TransitionTo("Muerto", 0.01f);
     eventoPartidaFinalizada.Invoke();
+    if (ManagerSonidos::instance) ManagerSonidos::instance->SuenaAqui(transform().position(), ManagerSonidos::muerte);
+    if (audioSourceVozGameOver) audioSourceVozGameOver->Play();
     Time::setTimeScale(0);
-    float t = 0;
     while (t < 1) {
-        if (audioSourceMusica) audioSourceMusica->pitch = 1 - t;
+        if (audioSourceMusica) {
+            audioSourceMusica->volume = volumenInicial * (1 - t);
+            audioSourceMusica->pitch = 1 - t;
+        }
+        if (grieta && grieta->sharedMaterial()) {
+            colorGrietas.a = t;
+            grieta->material()->setColor(colorGrietas);
+        }
         t += Time::unscaledDeltaTime() * 0.5f;
         co_await platform::NextFrame{};
     }

@@ -1,0 +1,73 @@
+#include "content/EnemyPlaceholders.h"
+
+#include "content/ModuleMaterials.h"
+#include "content/SceneBuilder.h"
+#include "platform/core/World.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Vector3;
+
+namespace {
+
+GameObject& Malla(const std::string& nombre, GameObject& padre, const platform::MeshPtr& malla, const Vector3& centro,
+                  const Vector3& tamano, const platform::MaterialPtr& material) {
+    GameObject& go = SceneBuilder::Node(nombre, padre, centro);
+    go.transform().setLocalScale(tamano);
+    go.AddComponent<platform::MeshRenderer>(malla, material);
+    return go;
+}
+
+GameObject& Enemigo(GameObject& pool, const std::string& nombre) {
+    GameObject& go = SceneBuilder::Hidden(SceneBuilder::Node(nombre, pool));
+    go.tag = "enemigo";
+    return go;
+}
+
+}  // namespace
+
+GameObject& EnemyPlaceholders::Dron(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
+    // Inert placeholder until the drone exists: it waits where it is placed.
+    GameObject& dron = Enemigo(pool, nombre);
+    dron.AddComponent<platform::SphereCollider>().radius = 0.45f;
+    Malla("Cuerpo", dron, platform::Mesh::Sphere(), {0, 0, 0}, {0.9f, 0.7f, 0.9f}, m.enemigo);
+    Malla("Ojo", dron, platform::Mesh::Sphere(), {0, 0, -0.38f}, {0.3f, 0.3f, 0.15f}, m.ojoEnemigo);
+    Malla("Rotor", dron, platform::Mesh::Cylinder(), {0, 0.42f, 0}, {1.2f, 0.02f, 1.2f}, m.bordeObstaculo);
+    return dron;
+}
+
+GameObject& EnemyPlaceholders::Torreta(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
+    // Inert placeholder until the turret exists: a body on the floor that never aims or fires.
+    GameObject& torreta = Enemigo(pool, nombre);
+    SceneBuilder::Box(torreta, {1, 1, 1});
+    Malla("Base", torreta, platform::Mesh::Cube(), {0, 0, 0}, {1, 1, 1}, m.enemigo);
+    Malla("Canon", torreta, platform::Mesh::Cube(), {0, 0.25f, -0.6f}, {0.22f, 0.22f, 0.9f}, m.enemigo);
+    Malla("Ojo", torreta, platform::Mesh::Sphere(), {0, 0.25f, -0.5f}, {0.35f, 0.35f, 0.1f}, m.ojoEnemigo);
+    return torreta;
+}
+
+GameObject& EnemyPlaceholders::Mortero(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
+    // Inert placeholder until the mortar exists: a body with its shield that never lobs a shell.
+    GameObject& mortero = Enemigo(pool, nombre);
+    SceneBuilder::Box(mortero, {1, 1, 1});
+    Malla("Cuerpo", mortero, platform::Mesh::Cube(), {0, 0, 0}, {1, 1, 1}, m.enemigo);
+    Malla("Tubo", mortero, platform::Mesh::Cylinder(), {0, 0.7f, 0}, {0.45f, 0.25f, 0.45f}, m.ojoEnemigo);
+    Malla("Escudo", mortero, platform::Mesh::Cube(), {0, 0.1f, -0.7f}, {1.4f, 1.2f, 0.08f}, m.escudo);
+    return mortero;
+}
+
+GameObject& EnemyPlaceholders::Mina(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
+    // Inert placeholder until the mine exists: it floats where it is placed and never goes off.
+    GameObject& mina = Enemigo(pool, nombre);
+    mina.AddComponent<platform::SphereCollider>().radius = 0.4f;
+    Malla("Cuerpo", mina, platform::Mesh::Sphere(), {0, 0, 0}, {0.7f, 0.7f, 0.7f}, m.enemigo);
+    Malla("PuasX", mina, platform::Mesh::Cube(), {0, 0, 0}, {1.0f, 0.1f, 0.1f}, m.ojoEnemigo);
+    Malla("PuasY", mina, platform::Mesh::Cube(), {0, 0, 0}, {0.1f, 1.0f, 0.1f}, m.ojoEnemigo);
+    Malla("PuasZ", mina, platform::Mesh::Cube(), {0, 0, 0}, {0.1f, 0.1f, 1.0f}, m.ojoEnemigo);
+    return mina;
+}
+
+}  // namespace game

@@ -1,0 +1,212 @@
+#include "content/ModuleBuilder.h"
+
+#include "content/ModuleMaterials.h"
+#include "content/SceneBuilder.h"
+#include "content/SceneMaterials.h"
+#include "platform/core/World.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "track/ColocarBonus.h"
+#include "track/ObstaculosConTarget.h"
+#include "track/RestaurarRotura.h"
+#include "track/Obstaculo.h"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+GameObject& Malla(const std::string& nombre, GameObject& padre, const platform::MeshPtr& malla, const Vector3& centro,
+                  const Vector3& tamano, const platform::MaterialPtr& material, const Vector3& euler = {0, 0, 0}) {
+    GameObject& go = SceneBuilder::Node(nombre, padre, centro, euler);
+    go.transform().setLocalScale(tamano);
+    go.AddComponent<platform::MeshRenderer>(malla, material);
+    return go;
+}
+
+}  // namespace
+
+ModuleBuilder::ModuleBuilder(GameObject& obstaculos, const SceneMaterials& escena, const ModuleMaterials& modulos)
+    : obstaculos_(obstaculos), escena_(escena), modulos_(modulos) {}
+
+Obstaculo& ModuleBuilder::Modulo(const std::string& nombre, int tipo, Banderas b) {
+    GameObject& go = SceneBuilder::Node(nombre, obstaculos_);
+    auto& m = go.AddComponent<Obstaculo>();
+    m.tipoTramo = tipo;
+    m.dificultad = b.dificultad;
+    m.tapoLaVisionBastante = b.tapa;
+    m.enElEspacio = b.espacio;
+    m.techoObligatorio = b.techo;
+    m.paredObligatoria = b.pared;
+    m.sueloObligatorio = b.suelo;
+    m.puedoTenerMorterosEnPared = b.morterosEnPared;
+    return m;
+}
+
+GameObject& ModuleBuilder::Bloque(Obstaculo& m, const std::string& nombre, const Vector3& centro, const Vector3& tamano) {
+    return SceneBuilder::Cube(nombre, m.gameObject(), centro, tamano, modulos_.obstaculo);
+}
+
+GameObject& ModuleBuilder::Pilar(Obstaculo& m, const std::string& nombre, float x, float z, float ancho) {
+    GameObject& pilar = Bloque(m, nombre, {x, kAlto / 2, z}, {ancho, kAlto, ancho});
+    return pilar;
+}
+
+GameObject& ModuleBuilder::Muro(Obstaculo& m, const std::string& nombre, float z, std::initializer_list<Hueco> huecos,
+                                float fondo) {
+    GameObject& muro = SceneBuilder::Node(nombre, m.gameObject(), {0, 0, z});
+    int partes = 0;
+    auto parte = [&](float x0, float x1, float y0, float y1) {
+        if (x1 - x0 < 0.01f || y1 - y0 < 0.01f) return;
+        SceneBuilder::Cube("Parte" + std::to_string(partes++), muro, {(x0 + x1) / 2, (y0 + y1) / 2, 0},
+                           {x1 - x0, y1 - y0, fondo}, modulos_.obstaculo);
+    };
+    // The edge of every hole glows on the side the player comes from.
+    auto marco = [&](const Hueco& h) {
+        const float f = -fondo / 2 - 0.02f, t = 0.12f;
+        Adorno(muro, "MarcoIzquierdo" + std::to_string(partes), {h.x0 - t / 2, h.arriba / 2, f}, {t, h.arriba, 0.02f},
+               modulos_.bordeObstaculo);
+        Adorno(muro, "MarcoDerecho" + std::to_string(partes), {h.x1 + t / 2, h.arriba / 2, f}, {t, h.arriba, 0.02f},
+               modulos_.bordeObstaculo);
+        Adorno(muro, "MarcoSuperior" + std::to_string(partes), {(h.x0 + h.x1) / 2, h.arriba + t / 2, f},
+               {h.x1 - h.x0 + 2 * t, t, 0.02f}, modulos_.bordeObstaculo);
+    };
+    float x = -kAncho;
+    for (const Hueco& h : huecos) {
+        parte(x, h.x0, 0, kAlto);
+        parte(h.x0, h.x1, h.arriba, kAlto);
+        marco(h);
+        x = h.x1;
+    }
+    parte(x, kAncho, 0, kAlto);
+    return muro;
+}
+
+GameObject& ModuleBuilder::Portico(Obstaculo& m, const std::string& nombre, float x, float z, float ancho, float alto) {
+    GameObject& p = SceneBuilder::Node(nombre, m.gameObject(), {x, 0, z});
+    const float poste = 0.8f, dintel = 0.8f, fondo = 1.2f;
+    SceneBuilder::Cube("PosteIzquierdo", p, {-ancho / 2 - poste / 2, (alto + dintel) / 2, 0}, {poste, alto + dintel, fondo},
+                       modulos_.obstaculo);
+    SceneBuilder::Cube("PosteDerecho", p, {ancho / 2 + poste / 2, (alto + dintel) / 2, 0}, {poste, alto + dintel, fondo},
+                       modulos_.obstaculo);
+    SceneBuilder::Cube("Dintel", p, {0, alto + dintel / 2, 0}, {ancho, dintel, fondo}, modulos_.obstaculo);
+    Adorno(p, "Brillo", {0, alto + 0.02f, -fondo / 2 - 0.02f}, {ancho, 0.1f, 0.02f}, modulos_.bordeObstaculo);
+    return p;
+}
+
+GameObject& ModuleBuilder::Adorno(GameObject& padre, const std::string& nombre, const Vector3& centro,
+                                  const Vector3& tamano, const platform::MaterialPtr& material) {
+    return SceneBuilder::Cube(nombre, padre, centro, tamano, material, false);
+}
+
+GameObject& ModuleBuilder::Adorno(Obstaculo& m, const std::string& nombre, const Vector3& centro, const Vector3& tamano,
+                                  const platform::MaterialPtr& material) {
+    return Adorno(m.gameObject(), nombre, centro, tamano, material);
+}
+
+GameObject& ModuleBuilder::Madriguera(Obstaculo& m, float x, float z) {
+    return Malla("Madriguera", m.gameObject(), platform::Mesh::Cylinder(), {x, 0.02f, z}, {1.8f, 0.01f, 1.8f},
+                 escena_.bordesCalidos);
+}
+
+GameObject& ModuleBuilder::Flecha(Obstaculo& m, float x, float z, float yaw) {
+    GameObject& f = SceneBuilder::Node("Flecha", m.gameObject(), {x, 0.02f, z}, {0, yaw, 0});
+    Malla("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha, {0, 35, 0});
+    Malla("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha, {0, -35, 0});
+    return f;
+}
+
+GameObject& ModuleBuilder::Pulsador(Obstaculo& m, float x, float z) {
+    return Adorno(m, "Pulsador", {x, 0.05f, z}, {1.6f, 0.1f, 1.6f}, modulos_.pulsador);
+}
+
+GameObject& ModuleBuilder::Diana(GameObject& padre, const std::string& nombre, const Vector3& centro) {
+    GameObject& soporte = SceneBuilder::Node("Soporte" + nombre, padre, centro);
+    Adorno(soporte, "Brazo", {0, 0, 0.15f}, {0.3f, 0.3f, 0.3f}, escena_.metal);
+    return Malla(nombre, soporte, platform::Mesh::Cylinder(), {0, 0, 0}, {1.1f, 0.04f, 1.1f}, modulos_.diana, {90, 0, 0});
+}
+
+GameObject& ModuleBuilder::Esfera(GameObject& padre, const std::string& nombre, const Vector3& centro) {
+    GameObject& esfera = SceneBuilder::Node(nombre, padre, centro);
+    esfera.tag = "esferaBonus";
+    auto& volumen = esfera.AddComponent<platform::SphereCollider>();
+    volumen.isTrigger = true;
+    volumen.radius = 0.45f;
+    Malla("Cuerpo", esfera, platform::Mesh::Sphere(), {0, 0, 0}, {0.5f, 0.5f, 0.5f}, modulos_.esferaBonus);
+    GameObject& efecto = SceneBuilder::Hidden(SceneBuilder::Node("Efecto", esfera));
+    auto& chispas = efecto.AddComponent<platform::ParticleSystem>();
+    chispas.loop = false;
+    chispas.duration = 0.5f;
+    chispas.emissionRate = 0;
+    chispas.bursts = {{0, 16}};
+    chispas.shapeAngle = 180;
+    chispas.startSpeed = 3;
+    chispas.startLifetime = 0.5f;
+    chispas.startSize = 0.12f;
+    chispas.startColor = {1, 0.85f, 0.3f, 1};
+    chispas.maxParticles = 16;
+    chispas.material = modulos_.efectoBonus;
+    return esfera;
+}
+
+void ModuleBuilder::Drones(Obstaculo& m, std::initializer_list<LugarDron> lugares) {
+    GameObject& posiciones = SceneBuilder::Node("PosicionesDrones", m.gameObject());
+    int i = 0;
+    for (const LugarDron& l : lugares) {
+        const Vector3 origen = l.puntos.empty() ? Vector3(0, 4, 0) : l.puntos.front();
+        GameObject& lugar = SceneBuilder::Node("LugarDron" + std::to_string(++i), posiciones, origen);
+        int k = 0;
+        for (const Vector3& p : l.puntos) SceneBuilder::Node("Punto" + std::to_string(++k), lugar, p - origen);
+    }
+    m.tengoDrones = true;
+}
+
+void ModuleBuilder::Torretas(Obstaculo& m, std::initializer_list<Vector2> lugares) {
+    GameObject& posiciones = SceneBuilder::Node("PosicionesTorretas", m.gameObject());
+    int i = 0;
+    for (const Vector2& l : lugares) SceneBuilder::Node("LugarTorreta" + std::to_string(++i), posiciones, {l.x, 0, l.y});
+    m.tengoTorretas = true;
+}
+
+void ModuleBuilder::GrupoBonus(Obstaculo& m, std::initializer_list<Vector3> esferas) {
+    GameObject& grupo = SceneBuilder::Node("GrupoBonus", m.gameObject());
+    int i = 0;
+    for (const Vector3& p : esferas) Esfera(grupo, "Esfera" + std::to_string(++i), p);
+    m.gameObject().AddComponent<ColocarBonus>();
+}
+
+void ModuleBuilder::EsferasFijas(Obstaculo& m, std::initializer_list<Vector3> esferas) {
+    GameObject& fijas = SceneBuilder::Node("EsferasFijas", m.gameObject());
+    int i = 0;
+    for (const Vector3& p : esferas) {
+        GameObject& esfera = Esfera(fijas, "Esfera" + std::to_string(++i), p);
+        m.esferasBonusGO.emplace_back(&esfera.transform().GetChild(0)->gameObject());
+    }
+}
+
+void ModuleBuilder::Dianas(Obstaculo& m, std::initializer_list<Vector3> caras) {
+    auto& starter = m.gameObject().AddComponent<ObstaculosConTarget>();
+    int i = 0;
+    for (const Vector3& p : caras) starter.targets.emplace_back(&Diana(m.gameObject(), "Diana" + std::to_string(++i), p).transform());
+}
+
+GameObject& ModuleBuilder::Cajas(Obstaculo& m, const std::string& nombre, float lado, std::initializer_list<Vector3> cajas) {
+    GameObject& pila = SceneBuilder::Node(nombre, m.gameObject());
+    int i = 0;
+    for (const Vector3& p : cajas) {
+        GameObject& caja = SceneBuilder::Cube("Caja" + std::to_string(++i), pila, p, {lado, lado, lado}, modulos_.caja);
+        caja.tag = "piezaRota";
+        auto& cuerpo = caja.AddComponent<platform::Rigidbody>();
+        cuerpo.isKinematic = true;
+        cuerpo.useGravity = false;
+    }
+    pila.AddComponent<RestaurarRotura>();
+    return pila;
+}
+
+}  // namespace game

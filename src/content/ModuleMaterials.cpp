@@ -1,0 +1,43 @@
+#include "content/ModuleMaterials.h"
+
+namespace game {
+
+using platform::Color;
+using platform::Material;
+
+namespace {
+platform::MaterialPtr Lit(const char* name, Color color, Color specular, Color emission) {
+    auto m = std::make_shared<Material>(name, "Standard");
+    m->SetColor("_Color", color);
+    m->SetColor("_SpecColor", specular);
+    m->SetColor("_EmissionColor", emission);
+    return m;
+}
+platform::MaterialPtr Glass(const char* name, Color color, Material::RenderMode mode) {
+    auto m = std::make_shared<Material>(name, "Unlit");
+    m->SetColor("_Color", color);
+    m->renderMode = mode;
+    return m;
+}
+}  // namespace
+
+ModuleMaterials ModuleMaterials::Create() {
+    ModuleMaterials m;
+    // Whatever kills glows a little on its own, so it reads against the dark shell from far down the corridor.
+    m.obstaculo = Lit("Obstaculo", {0.16f, 0.05f, 0.12f, 1}, {1, 0.4f, 0.8f, 1}, {0.22f, 0.02f, 0.12f, 1});
+    m.bordeObstaculo = Lit("BordeObstaculo", {1, 0.25f, 0.45f, 1}, {1, 1, 1, 1}, {1, 0.2f, 0.4f, 1});
+    m.cristal = Glass("Cristal", {0.25f, 0.6f, 1, 0.22f}, Material::RenderMode::Transparent);
+    m.esferaBonus = Lit("EsferaBonus", {1, 0.85f, 0.2f, 1}, {1, 1, 1, 1}, {1, 0.75f, 0.1f, 1});
+    m.efectoBonus = Glass("EfectoBonus", {1, 0.9f, 0.4f, 0.6f}, Material::RenderMode::Additive);
+    m.arco = Lit("Arco", {0.2f, 1, 0.55f, 1}, {1, 1, 1, 1}, {0.15f, 1, 0.5f, 1});
+    m.enemigo = Lit("Enemigo", {0.3f, 0.32f, 0.36f, 1}, {0.9f, 0.9f, 1, 1}, {0.05f, 0.05f, 0.06f, 1});
+    m.ojoEnemigo = Lit("OjoEnemigo", {1, 0.1f, 0.05f, 1}, {1, 1, 1, 1}, {1, 0.1f, 0.05f, 1});
+    m.escudo = Glass("Escudo", {0.3f, 0.5f, 1, 0.35f}, Material::RenderMode::Transparent);
+    m.flecha = Lit("Flecha", {1, 0.8f, 0.1f, 1}, {1, 1, 1, 1}, {0.9f, 0.7f, 0.05f, 1});
+    m.pulsador = Lit("Pulsador", {0.1f, 1, 0.3f, 1}, {1, 1, 1, 1}, {0.1f, 0.9f, 0.3f, 1});
+    m.diana = Lit("Diana", {0.95f, 0.95f, 1, 1}, {1, 1, 1, 1}, {0.6f, 0.1f, 0.1f, 1});
+    m.caja = Lit("Caja", {0.35f, 0.2f, 0.1f, 1}, {0.6f, 0.4f, 0.2f, 1}, {0.12f, 0.05f, 0.02f, 1});
+    return m;
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/render/Material.h"
+
+namespace game {
+
+// Materials of the segment template beyond the shared scene ones: obstacles, glass, pickups, the time arch and
+// the enemy placeholders. Built once per scene and shared by every segment copy.
+struct ModuleMaterials {
+    platform::MaterialPtr obstaculo, bordeObstaculo, cristal, esferaBonus, efectoBonus, arco, enemigo, ojoEnemigo,
+        escudo, flecha, pulsador, diana, caja;
+    static ModuleMaterials Create();
+};
+
+}  // namespace game

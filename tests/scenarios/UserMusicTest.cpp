@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "menu/ManagerSonidos.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/store/Prefs.h"
+#include "support/GameFixture.h"
+#include "track/ManagerTramos.h"
+
+using namespace game;
+using game::testing::GameFixture;
+
+namespace {
+
+// A mono 16-bit WAV of `seconds` with a beat of low thumps, so the band levels have something to show.
+void WriteWav(const std::filesystem::path& path, float seconds) {
+    const int rate = 22050;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + frames * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double beat = std::fmod(t, 0.5);
+        double v = 0.6 * std::exp(-beat * 12) * std::sin(2 * 3.14159265 * 60 * t) + 0.1 * std::sin(2 * 3.14159265 * 880 * t);
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 30000)));
+    }
+}
+
+class UserMusic : public GameFixture {};
+
+TEST_F(UserMusic, AShortOwnTrackEndsTheLevelAtTheEndSegment) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "vrrunner-music";
+    std::filesystem::create_directories(dir);
+    WriteWav(dir / "level-01.wav", 25);
+    std::filesystem::remove(dir / "level-02.wav");
+    std::ofstream(dir / "level-02.wav") << "not audio at all";
+
+    RunOptions o;
+    o.musicDir = dir.string();
+    o.level = 1;
+    o.start = true;
+    listenToMusic = true;
+    Launch(o);
+    Frames(1);
+    Hold("Vertical", 1);
+    Seconds(1);
+    EXPECT_NEAR(ManagerSonidos::instance->tiempoQueDuraLaMusica, 25, 0.01);
+    for (int i = 0; i < 72 * 30 && player().estadoActual == PlayerVR::jugando; ++i) Frames(1);
+    EXPECT_EQ(player().estadoActual, PlayerVR::finDeNivel);
+    EXPECT_TRUE(player().managerTramos->tramoFinalPuesto);
+    EXPECT_EQ(game->completions(), 1);
+    EXPECT_EQ(player().nivelActual, 2);
+    EXPECT_EQ(player().siguienteNivelACompletar, 2);
+    // A file that does not decode is reported and the built-in track plays instead.
+    EXPECT_GT(ManagerSonidos::instance->PistaDeNivel(2)->length(), 100);
+}
+
+}  // namespace
