@@ -35,7 +35,8 @@ GameObject& Blaster(GameObject& holster, const SceneMaterials& m) {
     SceneBuilder::Cube("Brillo", recoil, {0, 0.032f, 0.08f}, {0.012f, 0.006f, 0.16f}, m.bordes, false);
     SceneBuilder::Cube("Mango", recoil, {0, -0.06f, -0.02f}, {0.035f, 0.09f, 0.04f}, m.metal, false);
     // One muzzle flash per effect level, larger as the level rises; only the current level's shows.
-    GameObject& muzzle = SceneBuilder::Node("Muzzle", blaster, {0, 0, 0.19f});
+    // Hidden until the blaster fires; the variants switch underneath it.
+    GameObject& muzzle = SceneBuilder::Hidden(SceneBuilder::Node("Muzzle", blaster, {0, 0, 0.19f}));
     auto& variants = muzzle.AddComponent<encenderSegunCalidad>();
     platform::Ref<GameObject>* slots[] = {&variants.muyBaja, &variants.baja, &variants.normal, &variants.alta,
                                           &variants.ultra};

@@ -59,6 +59,7 @@ TEST_F(UserMusic, AShortOwnTrackEndsTheLevelAtTheEndSegment) {
     listenToMusic = true;
     Launch(o);
     Frames(1);
+    player().inmortal = true;  // obstacles are not the point here: the end of the music is
     Hold("Vertical", 1);
     Seconds(1);
     EXPECT_NEAR(ManagerSonidos::instance->tiempoQueDuraLaMusica, 25, 0.01);
