@@ -35,19 +35,36 @@ namespace {
 void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
     vr.materialSuelo = m.suelo;
     vr.materialParedes = m.paredes;
-    const Color skies[][2] = {{{0.02f, 0.02f, 0.08f, 1}, {0.25f, 0.05f, 0.4f, 1}},
-                              {{0.0f, 0.05f, 0.06f, 1}, {0.0f, 0.35f, 0.4f, 1}},
-                              {{0.08f, 0.02f, 0.02f, 1}, {0.45f, 0.1f, 0.05f, 1}},
-                              {{0.02f, 0.06f, 0.02f, 1}, {0.1f, 0.4f, 0.15f, 1}}};
-    for (const auto& s : skies) {
+    // One look per level for 1 to 15; levels 16 to 30 wear them again. Each row: sky overhead, sky at the
+    // horizon, floor and wall colour, their specular glint.
+    struct Look {
+        Color top, horizon, main, glint;
+    };
+    const Look looks[] = {
+        {{0.02f, 0.02f, 0.08f, 1}, {0.25f, 0.05f, 0.40f, 1}, {0.10f, 0.10f, 0.20f, 1}, {0.6f, 0.2f, 1.0f, 1}},
+        {{0.00f, 0.05f, 0.06f, 1}, {0.00f, 0.35f, 0.40f, 1}, {0.05f, 0.15f, 0.15f, 1}, {0.1f, 0.9f, 1.0f, 1}},
+        {{0.08f, 0.02f, 0.02f, 1}, {0.45f, 0.10f, 0.05f, 1}, {0.20f, 0.08f, 0.06f, 1}, {1.0f, 0.4f, 0.1f, 1}},
+        {{0.02f, 0.06f, 0.02f, 1}, {0.10f, 0.40f, 0.15f, 1}, {0.06f, 0.16f, 0.08f, 1}, {0.3f, 1.0f, 0.4f, 1}},
+        {{0.06f, 0.00f, 0.08f, 1}, {0.50f, 0.05f, 0.35f, 1}, {0.18f, 0.05f, 0.16f, 1}, {1.0f, 0.3f, 0.8f, 1}},
+        {{0.07f, 0.06f, 0.00f, 1}, {0.50f, 0.40f, 0.05f, 1}, {0.18f, 0.15f, 0.04f, 1}, {1.0f, 0.9f, 0.3f, 1}},
+        {{0.00f, 0.02f, 0.09f, 1}, {0.05f, 0.15f, 0.55f, 1}, {0.04f, 0.08f, 0.22f, 1}, {0.3f, 0.5f, 1.0f, 1}},
+        {{0.05f, 0.05f, 0.05f, 1}, {0.35f, 0.35f, 0.38f, 1}, {0.14f, 0.14f, 0.15f, 1}, {0.9f, 0.9f, 1.0f, 1}},
+        {{0.09f, 0.03f, 0.00f, 1}, {0.55f, 0.22f, 0.02f, 1}, {0.22f, 0.10f, 0.03f, 1}, {1.0f, 0.6f, 0.2f, 1}},
+        {{0.00f, 0.07f, 0.04f, 1}, {0.00f, 0.45f, 0.28f, 1}, {0.03f, 0.18f, 0.12f, 1}, {0.2f, 1.0f, 0.7f, 1}},
+        {{0.08f, 0.00f, 0.03f, 1}, {0.55f, 0.02f, 0.12f, 1}, {0.20f, 0.03f, 0.07f, 1}, {1.0f, 0.2f, 0.4f, 1}},
+        {{0.03f, 0.00f, 0.09f, 1}, {0.20f, 0.02f, 0.55f, 1}, {0.09f, 0.04f, 0.22f, 1}, {0.6f, 0.4f, 1.0f, 1}},
+        {{0.05f, 0.07f, 0.00f, 1}, {0.35f, 0.50f, 0.02f, 1}, {0.13f, 0.18f, 0.03f, 1}, {0.8f, 1.0f, 0.2f, 1}},
+        {{0.00f, 0.04f, 0.08f, 1}, {0.02f, 0.30f, 0.55f, 1}, {0.03f, 0.12f, 0.20f, 1}, {0.2f, 0.7f, 1.0f, 1}},
+        {{0.09f, 0.05f, 0.06f, 1}, {0.60f, 0.35f, 0.40f, 1}, {0.22f, 0.14f, 0.16f, 1}, {1.0f, 0.8f, 0.9f, 1}},
+    };
+    for (const auto& l : looks) {
         auto sky = std::make_shared<platform::Material>("Cielo", "Skybox");
-        sky->SetColor("_SkyTint", s[0]);
-        sky->SetColor("_GroundColor", s[1]);
+        sky->SetColor("_SkyTint", l.top);
+        sky->SetColor("_GroundColor", l.horizon);
         vr.skyboxesDelNivel.push_back(sky);
+        vr.colorPrincipalDelNivel.push_back(l.main);
+        vr.colorReflejoDelNivel.push_back(l.glint);
     }
-    vr.colorPrincipalDelNivel = {{0.1f, 0.1f, 0.2f, 1}, {0.05f, 0.15f, 0.15f, 1}, {0.2f, 0.08f, 0.06f, 1},
-                                 {0.06f, 0.16f, 0.08f, 1}};
-    vr.colorReflejoDelNivel = {{0.6f, 0.2f, 1, 1}, {0.1f, 0.9f, 1, 1}, {1, 0.4f, 0.1f, 1}, {0.3f, 1, 0.4f, 1}};
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/TextMesh.h"
 #include "menu/encenderSegunCalidad.h"
@@ -115,9 +117,32 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     GameObject& face = SceneBuilder::Hidden(SceneBuilder::Node("InmortalFace", head, {-0.5f, 0.4f, 1.5f}));
     face.AddComponent<platform::TextMesh>().text = "INMORTAL";
     GameObject& device = SceneBuilder::Node("DeviceText", &startSegment, {0, 0.2f, 9.5f});
+    // The floor platform: a thin glowing disc under the player.
     GameObject& disc = SceneBuilder::Node("Disco", player, {0, kHeadHeight - 1.020341f, 0.45348f});
+    GameObject& discMesh = SceneBuilder::Node("Plataforma", disc, {0, 0.01f, -0.45348f});
+    discMesh.transform().setLocalScale({1.4f, 0.01f, 1.4f});
+    discMesh.AddComponent<platform::MeshRenderer>(platform::Mesh::Cylinder(), materials.bordes);
+    // Speed streaks flying at the player from ahead.
     GameObject& particles = SceneBuilder::Node("ParticulasVelocidad", nullptr, {0, kHeadHeight, 13});
-    GameObject& cracks = SceneBuilder::Hidden(SceneBuilder::Node("Grietas", head, {0, 0, 0.3f}));
+    auto& streaks = particles.AddComponent<platform::ParticleSystem>();
+    streaks.startSpeed = 25;
+    streaks.startLifetime = 0.5f;
+    streaks.startSize = 0.04f;
+    streaks.emissionRate = 40;
+    streaks.shapeRadius = 4;
+    streaks.shapeAngle = 5;
+    streaks.material = materials.chispas;
+    // The cracked screen: shards radiating from a point in front of the eyes, on one fading material.
+    GameObject& cracks = SceneBuilder::Hidden(SceneBuilder::Node("Grietas", head, {0.05f, -0.02f, 0.3f}));
+    cracks.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), materials.grietas).transform().setLocalScale(
+        {0.02f, 0.02f, 1});
+    for (int i = 0; i < 9; ++i) {
+        float angle = 40.0f * static_cast<float>(i) + 7.0f * static_cast<float>(i % 3);
+        GameObject& shard = SceneBuilder::Node("Grieta" + std::to_string(i), cracks, {0, 0, 0}, {0, 0, angle});
+        GameObject& line = SceneBuilder::Node("Linea", shard, {0.09f + 0.02f * static_cast<float>(i % 2), 0, -0.001f});
+        line.transform().setLocalScale({0.18f + 0.05f * static_cast<float>(i % 4), 0.003f, 1});
+        line.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), materials.grietas);
+    }
     GameObject& fade = SceneBuilder::Node("CamaraFade", head);
     auto& fadeCamera = fade.AddComponent<platform::Camera>();
     fadeCamera.depth = 10;

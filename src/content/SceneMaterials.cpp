@@ -25,6 +25,13 @@ SceneMaterials SceneMaterials::Create() {
     m.bordesCalidos = Lit("BordesCalidos", {1, 0.2f, 0.7f, 1}, {1, 1, 1, 1}, {1, 0.2f, 0.7f, 1});
     m.panel = Lit("Panel", {0.03f, 0.03f, 0.06f, 1}, {0.3f, 0.3f, 0.5f, 1}, {0.02f, 0.02f, 0.05f, 1});
     m.metal = Lit("Metal", {0.25f, 0.27f, 0.3f, 1}, {0.9f, 0.9f, 1, 1});
+    // The crack overlay fades in through its alpha.
+    m.grietas = std::make_shared<Material>("Grietas", "Unlit");
+    m.grietas->SetColor("_Color", {0.95f, 0.95f, 1, 0});
+    m.grietas->renderMode = Material::RenderMode::Transparent;
+    m.chispas = std::make_shared<Material>("Chispas", "Particles");
+    m.chispas->SetColor("_Color", {0.6f, 0.9f, 1, 1});
+    m.chispas->renderMode = Material::RenderMode::Additive;
     m.volumen = std::make_shared<Material>("Volumen", "Unlit");
     m.volumen->SetColor("_Color", {1, 0.9f, 0.2f, 0.25f});
     m.volumen->renderMode = Material::RenderMode::Transparent;

@@ -5,7 +5,7 @@ namespace game {
 
 // The shared materials of one scene build; the level look recolours floor and walls through these pointers.
 struct SceneMaterials {
-    platform::MaterialPtr suelo, paredes, techo, bordes, bordesCalidos, panel, volumen, metal;
+    platform::MaterialPtr suelo, paredes, techo, bordes, bordesCalidos, panel, volumen, metal, grietas, chispas;
     static SceneMaterials Create();
 };
 

@@ -247,11 +247,12 @@ platform::Sequence PlayerVR::EfectoMuerte() {
     platform::Color colorGrietas{1, 1, 1, 0};
     if (grietas) {
         grietas->SetActive(true);
+        // Every shard of the overlay shares one material, so the whole crack fades in together.
         grieta = grietas->GetComponent<platform::MeshRenderer>();
         if (grieta && grieta->sharedMaterial()) {
-            colorGrietas = grieta->material()->color();
+            colorGrietas = grieta->sharedMaterial()->color();
             colorGrietas.a = 0;
-            grieta->material()->setColor(colorGrietas);
+            grieta->sharedMaterial()->setColor(colorGrietas);
         }
     }
     float volumenInicial = audioSourceMusica ? audioSourceMusica->volume : 0;
@@ -269,7 +270,7 @@ platform::Sequence PlayerVR::EfectoMuerte() {
         }
         if (grieta && grieta->sharedMaterial()) {
             colorGrietas.a = t;
-            grieta->material()->setColor(colorGrietas);
+            grieta->sharedMaterial()->setColor(colorGrietas);
         }
         t += Time::unscaledDeltaTime() * 0.5f;
         co_await platform::NextFrame{};

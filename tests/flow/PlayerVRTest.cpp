@@ -30,6 +30,7 @@ TEST_F(PlayerFlow, CountdownStartsAt30OnLevel1And20ElsewhereAndRunsOutIntoADeath
     }
 
     LaunchRun(1);
+    player().controladorMovimiento->puedoEmpezar = false;  // stand still: no time arch refills the countdown
     Seconds(29.5);
     EXPECT_EQ(player().estadoActual, PlayerVR::jugando);
     Seconds(0.6);
@@ -40,7 +41,7 @@ TEST_F(PlayerFlow, CountdownStartsAt30OnLevel1And20ElsewhereAndRunsOutIntoADeath
     EXPECT_EQ(player().estadoActual, PlayerVR::enMenu);
     EXPECT_EQ(player().segundosParaCheckPoint, 30);
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_NEAR(player().transform().position().z, -4, 1e-3);  // back at the start spot
+    EXPECT_NEAR(player().transform().position().z, -4, 1e-3);  // at the start spot
     EXPECT_EQ(game->deaths(), 1);
 }
 
@@ -106,6 +107,7 @@ TEST_F(PlayerFlow, ContactsAreDecidedByTheOtherCollidersTag) {
     const Case cases[] = {{"Untagged", PlayerVR::muerto, 0},  {"parteObstaculo", PlayerVR::muerto, 0},
                           {"bonus", PlayerVR::jugando, 0},    {"FlechaDesplazadora", PlayerVR::jugando, 0},
                           {"esferaBonus", PlayerVR::jugando, 1}, {"gameOver", PlayerVR::finDeNivel, 0}};
+    obstaclesKill = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         LaunchRun(1);
@@ -126,7 +128,7 @@ TEST_F(PlayerFlow, ImmortalityNeedsTheDebugSwitchWhileReturnAndF8AlwaysWork) {
     Launch();
     Frames(1);
     player().debugsActivos = false;
-    player().inmortal = true;
+    player().inmortal = true;  // even when set in the scene
     Tap("Space");
     Frames(2);
     EXPECT_FALSE(player().inmortal);

@@ -33,6 +33,8 @@ protected:
         game = std::make_unique<GameSession>(options);
         std::string error;
         ASSERT_TRUE(game->Setup(error)) << error;
+        // The track's obstacles would end runs that test something else; contact tests turn this off.
+        if (PlayerVR::instance) PlayerVR::instance->inmortal = !obstaclesKill;
     }
     // Launches and starts a run on `level` on the first frame.
     void LaunchRun(int level = 1) {
@@ -60,6 +62,8 @@ protected:
     std::unique_ptr<GameSession> game;
     // Synthesise the real tracks (slow); otherwise silent stand-ins of the same lengths.
     bool listenToMusic = false;
+    // Touching an obstacle kills, as in the game (otherwise the player is immortal).
+    bool obstaclesKill = false;
 };
 
 }  // namespace game::testing

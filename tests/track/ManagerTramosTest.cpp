@@ -116,7 +116,8 @@ TEST_F(RingInGame, ATrackWithLessThan19SecondsLeftPlacesTheEndSegmentInsteadOfRe
 TEST_F(RingInGame, AReturnToTheMenuPutsTheRingAndTheStartSegmentBack) {
     LaunchRun(4);
     Hold("Vertical", 1);
-    while (player().managerTramos->pasosDeReciclaje < 3) Frames(1);
+    for (int i = 0; i < 72 * 20 && player().managerTramos->pasosDeReciclaje < 3; ++i) Frames(1);
+    ASSERT_EQ(player().managerTramos->pasosDeReciclaje, 3);
     player().Morir();
     Seconds(3);
     ASSERT_EQ(player().estadoActual, PlayerVR::enMenu);
