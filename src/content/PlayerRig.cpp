@@ -134,14 +134,22 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     streaks.material = materials.chispas;
     // The cracked screen: shards radiating from a point in front of the eyes, on one fading material.
     GameObject& cracks = SceneBuilder::Hidden(SceneBuilder::Node("Grietas", head, {0.05f, -0.02f, 0.3f}));
-    cracks.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), materials.grietas).transform().setLocalScale(
-        {0.02f, 0.02f, 1});
+    cracks.AddComponent<platform::MeshRenderer>();  // no mesh: it holds the overlay's material for the fade
+    cracks.GetComponent<platform::MeshRenderer>()->setSharedMaterial(materials.grietas);
+    GameObject& impact = SceneBuilder::Node("Impacto", cracks, {0, 0, -0.001f});
+    impact.transform().setLocalScale({0.03f, 0.03f, 1});
+    impact.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), materials.grietas);
     for (int i = 0; i < 9; ++i) {
         float angle = 40.0f * static_cast<float>(i) + 7.0f * static_cast<float>(i % 3);
+        float length = 0.3f + 0.08f * static_cast<float>(i % 4);
         GameObject& shard = SceneBuilder::Node("Grieta" + std::to_string(i), cracks, {0, 0, 0}, {0, 0, angle});
-        GameObject& line = SceneBuilder::Node("Linea", shard, {0.09f + 0.02f * static_cast<float>(i % 2), 0, -0.001f});
-        line.transform().setLocalScale({0.18f + 0.05f * static_cast<float>(i % 4), 0.003f, 1});
+        GameObject& line = SceneBuilder::Node("Linea", shard, {length / 2, 0, -0.001f});
+        line.transform().setLocalScale({length, 0.006f, 1});
         line.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), materials.grietas);
+        // A branch off each crack, a third of the way out.
+        GameObject& branch = SceneBuilder::Node("Rama", shard, {length * 0.45f, 0.03f, -0.001f}, {0, 0, 35});
+        branch.transform().setLocalScale({length * 0.4f, 0.004f, 1});
+        branch.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), materials.grietas);
     }
     GameObject& fade = SceneBuilder::Node("CamaraFade", head);
     auto& fadeCamera = fade.AddComponent<platform::Camera>();

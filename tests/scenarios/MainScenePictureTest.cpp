@@ -63,6 +63,26 @@ TEST_F(MainScenePicture, TheStartSegmentAndTheCorridorAreDrawnInTheLevelsColours
     EXPECT_LE(renderer_.stats().drawCalls, 200);
 }
 
+TEST_F(MainScenePicture, TheDeathCracksTheScreenAndTheCelebrationShowsRobotsAndConfetti) {
+    LaunchRun(2);
+    Seconds(3.5);  // past the opening fade, whose first wait is in game time
+    player().Morir();
+    Seconds(1.9);
+    platform::ImageStats* death = nullptr;
+    if (!Draw("death", death)) GTEST_SKIP() << skipReason_;
+    // The crack lines are near white, nothing else in the corridor is.
+    EXPECT_GT(death->CountNear({0.95f, 0.95f, 1, 1}, 0.12f), 200);
+
+    LaunchRun(1);
+    Frames(5);
+    player().NivelCompletado();
+    Seconds(6);
+    platform::ImageStats* party = nullptr;
+    ASSERT_TRUE(Draw("celebration", party));
+    EXPECT_GT(party->DistinctColors(), 100);
+    EXPECT_GT(party->LumaVariance(), 1e-4);
+}
+
 TEST_F(MainScenePicture, TheOpeningFadeStartsBlack) {
     Launch();
     Frames(10);
