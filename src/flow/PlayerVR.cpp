@@ -24,6 +24,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/Prefs.h"
+#include "score/LogrosRecords.h"
 #include "score/Puntos.h"
 #include "track/ManagerTramos.h"
 #include "track/TramosInicialFinal.h"
@@ -306,11 +307,10 @@ void PlayerVR::NivelCompletado() {
     }
     numBloquesColocadosSinCheckPoint = 0;
     estadoActual = finDeNivel;
+    if (LogrosRecords::instance) LogrosRecords::instance->MarcarLogroCompletado("Level " + std::to_string(nivelActual));
     corFinDeNivel = StartSequence(SecuenciaFinDeNivel());
 }
 
-// Stand-in for the level end: progression, events, glide and the interruptible wait with their real timing;
-// still lacks the records service call.
 platform::Sequence PlayerVR::SecuenciaFinDeNivel() {
     bool nivelDesbloqueado = false;
     if (nivelActual == siguienteNivelACompletar) {

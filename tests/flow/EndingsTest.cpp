@@ -11,6 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "support/GameFixture.h"
 #include "track/ManagerTramos.h"
+#include "score/LogrosRecords.h"
 #include "weapons/CrossbowShoot.h"
 
 using namespace game;
@@ -193,6 +194,25 @@ TEST_F(Endings, TwoWeaponsOverheatSoonerAndHideTheHandles) {
     player().CambiarEstadoDeArmas(false, true);
     EXPECT_EQ(right->gameObject().GetComponent<CrossbowShoot>()->temperaturaMaxima, 45);
     EXPECT_TRUE(handle->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A records service that remembers what it was told.
+class RecordsProbe final : public platform::ComponentOf<RecordsProbe, LogrosRecords> {
+public:
+    std::vector<std::string> logros;
+    void MarcarLogroCompletado(const std::string& id) override { logros.push_back(id); }
+};
+
+TEST_F(Endings, ACompletionMarksTheLevelsAchievementWhenARecordsServiceExists) {
+    LaunchRun(7);
+    Frames(2);
+    auto& probe = game->world().CreateGameObject("records").AddComponent<RecordsProbe>();
+    player().NivelCompletado();
+    EXPECT_EQ(probe.logros, std::vector<std::string>{"Level 7"});
 }
 
 }  // namespace
