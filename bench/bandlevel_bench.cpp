@@ -16,18 +16,7 @@
 #include "platform/audio/BandLevel.h"
 #include "platform/core/World.h"
 
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}
-
-// Not inlined, so the compiler does not pair a replaced new with free() or delete with malloc() and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 

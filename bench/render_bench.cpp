@@ -20,20 +20,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/gl/OffscreenRenderer.h"
 
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}
-
-// The counting operator new below takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 

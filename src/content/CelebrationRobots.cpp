@@ -1,3 +1,4 @@
+#include "content/SceneMaterials.h"
 #include "content/CelebrationRobots.h"
 
 #include <initializer_list>
@@ -156,13 +157,6 @@ std::shared_ptr<const platform::AnimatorController> BuildController() {
     return c;
 }
 
-MaterialPtr Lit(const char* name, Color color, Color specular, Color emission = {0, 0, 0, 1}) {
-    auto m = std::make_shared<platform::Material>(name, "Standard");
-    m->SetColor("_Color", color);
-    m->SetColor("_SpecColor", specular);
-    m->SetColor("_EmissionColor", emission);
-    return m;
-}
 
 GameObject& Pieza(const char* name, GameObject& parent, MeshPtr mesh, const Vector3& position, const Vector3& scale,
                   const MaterialPtr& material) {
@@ -183,9 +177,9 @@ ControladorRobotCelebracion& CelebrationRobots::Build(GameObject& parent, const 
                                                       const Vector3& localPosition, float yaw,
                                                       platform::Transform& target, int tipoCaminar,
                                                       int tipoCelebracion, Color accent) {
-    const MaterialPtr chapa = Lit("RobotChapa", {0.8f, 0.82f, 0.88f, 1}, {1, 1, 1, 1});
-    const MaterialPtr juntas = Lit("RobotJuntas", {0.12f, 0.12f, 0.16f, 1}, {0.5f, 0.5f, 0.6f, 1});
-    const MaterialPtr luz = Lit("RobotLuz", accent, {1, 1, 1, 1}, accent);
+    const MaterialPtr chapa = SceneMaterials::Lit("RobotChapa", {0.8f, 0.82f, 0.88f, 1}, {1, 1, 1, 1});
+    const MaterialPtr juntas = SceneMaterials::Lit("RobotJuntas", {0.12f, 0.12f, 0.16f, 1}, {0.5f, 0.5f, 0.6f, 1});
+    const MaterialPtr luz = SceneMaterials::Lit("RobotLuz", accent, {1, 1, 1, 1}, accent);
 
     GameObject& robot = SceneBuilder::Node(name, parent, localPosition, {0, yaw, 0});
     // The animator comes first: its enable (which resets its parameters) runs before the controller sets the styles.

@@ -1,3 +1,4 @@
+#include "content/SceneMaterials.h"
 #include "content/MusicScenery.h"
 
 #include <string>
@@ -24,13 +25,6 @@ using platform::Vector3;
 
 namespace {
 
-MaterialPtr Lit(const char* name, Color color, Color specular, Color emission = {0, 0, 0, 1}) {
-    auto m = std::make_shared<platform::Material>(name, "Standard");
-    m->SetColor("_Color", color);
-    m->SetColor("_SpecColor", specular);
-    m->SetColor("_EmissionColor", emission);
-    return m;
-}
 
 // Inner face of a side wall: pieces keep |x| >= 9, clear of the lane.
 constexpr float kPared = 9.5f;
@@ -56,10 +50,10 @@ GameObject& MusicScenery::BuildMusicLevels(platform::AudioSource& music) {
 
 MusicScenery MusicScenery::Build(platform::AudioSource& music) {
     MusicScenery s;
-    s.aspas = Lit("Aspas", {0.08f, 0.08f, 0.12f, 1}, {1, 1, 1, 1}, {0.1f, 0.9f, 1, 1});
-    s.diamantes = Lit("Diamantes", {0.9f, 0.9f, 1, 1}, {1, 1, 1, 1}, {0.15f, 0.05f, 0.2f, 1});
-    s.metal = Lit("MetalMusica", {0.22f, 0.23f, 0.28f, 1}, {0.9f, 0.9f, 1, 1});
-    s.pilares = Lit("Pilares", {0.06f, 0.06f, 0.1f, 1}, {0.6f, 0.2f, 1, 1});
+    s.aspas = SceneMaterials::Lit("Aspas", {0.08f, 0.08f, 0.12f, 1}, {1, 1, 1, 1}, {0.1f, 0.9f, 1, 1});
+    s.diamantes = SceneMaterials::Lit("Diamantes", {0.9f, 0.9f, 1, 1}, {1, 1, 1, 1}, {0.15f, 0.05f, 0.2f, 1});
+    s.metal = SceneMaterials::Lit("MetalMusica", {0.22f, 0.23f, 0.28f, 1}, {0.9f, 0.9f, 1, 1});
+    s.pilares = SceneMaterials::Lit("Pilares", {0.06f, 0.06f, 0.1f, 1}, {0.6f, 0.2f, 1, 1});
 
     GameObject& valores = BuildMusicLevels(music);
     auto& ciclo = SceneBuilder::Node("ColoresAspas", valores).AddComponent<AnimadorColorBarras>();

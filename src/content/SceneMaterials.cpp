@@ -5,15 +5,13 @@ namespace game {
 using platform::Color;
 using platform::Material;
 
-namespace {
-platform::MaterialPtr Lit(const char* name, Color color, Color specular, Color emission = {0, 0, 0, 1}) {
+platform::MaterialPtr SceneMaterials::Lit(const char* name, Color color, Color specular, Color emission) {
     auto m = std::make_shared<Material>(name, "Standard");
     m->SetColor("_Color", color);
     m->SetColor("_SpecColor", specular);
     m->SetColor("_EmissionColor", emission);
     return m;
 }
-}  // namespace
 
 SceneMaterials SceneMaterials::Create() {
     SceneMaterials m;

@@ -7,6 +7,9 @@ namespace game {
 struct SceneMaterials {
     platform::MaterialPtr suelo, paredes, techo, bordes, bordesCalidos, panel, volumen, metal, grietas, chispas;
     static SceneMaterials Create();
+    // A lit material with diffuse, specular and glow colours.
+    static platform::MaterialPtr Lit(const char* name, platform::Color color, platform::Color specular,
+                                     platform::Color emission = {0, 0, 0, 1});
 };
 
 }  // namespace game

@@ -231,6 +231,11 @@ void PlayerVR::Empezar() {
 
 void PlayerVR::Morir() {
     if (estadoActual == muerto) return;
+    TerminarPartidaSinCompletar();
+    StartSequence(EfectoMuerte());
+}
+
+void PlayerVR::TerminarPartidaSinCompletar() {
     numBloquesColocadosSinCheckPoint = 0;
     estadoActual = muerto;
     if (Puntos::instance) {
@@ -239,7 +244,6 @@ void PlayerVR::Morir() {
     }
     if (tramoInicial) tramoInicial->ReiniciarRobotsYa();
     if (arma) arma->PosicionarBalas();
-    StartSequence(EfectoMuerte());
 }
 
 platform::Sequence PlayerVR::EfectoMuerte() {
@@ -286,14 +290,7 @@ platform::Sequence PlayerVR::EfectoMuerte() {
 }
 
 void PlayerVR::ReiniciarSinMorir() {
-    numBloquesColocadosSinCheckPoint = 0;
-    estadoActual = muerto;
-    if (Puntos::instance) {
-        Puntos::instance->PartidaFinalizada(nivelActual, false);
-        Puntos::instance->ReiniciarPuntos();
-    }
-    if (tramoInicial) tramoInicial->ReiniciarRobotsYa();
-    if (arma) arma->PosicionarBalas();
+    TerminarPartidaSinCompletar();
     eventoPartidaFinalizada.Invoke();
     eventoRestaurar.Invoke();
     ReiniciarPartida(false);

@@ -130,6 +130,8 @@ public:
 
 private:
     void GestionarPause();
+    // What a death and a quit share: the run is reported unfinished and the world starts to reset.
+    void TerminarPartidaSinCompletar();
     platform::Sequence EfectoMuerte();
     platform::Sequence SecuenciaFinDeNivel();
     int IndiceDeNivel() const;

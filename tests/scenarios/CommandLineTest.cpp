@@ -60,17 +60,19 @@ TEST(CommandLine, AHeadlessRunPrintsOneJsonSummary) {
     std::filesystem::remove(prefs);
     std::string input = TempPath("forward.txt");
     std::ofstream(input) << "# hold forward from half a second\n0.5 axis Vertical 1\n";
-    Result r = RunVrRunner("--headless --level 2 --start --frames 360 --seed 3 --input " + input + " --prefs " + prefs);
+    Result r = RunVrRunner("--headless --level 2 --start --frames 144 --seed 3 --input " + input + " --prefs " + prefs);
     ASSERT_EQ(r.status, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     for (const char* key : {"frames", "state", "level", "position", "speed", "timeScale", "countdown", "recycled",
                             "deaths", "completions"})
         EXPECT_TRUE(j.contains(key)) << key;
-    EXPECT_EQ(j["frames"], 360);
+    EXPECT_EQ(j["frames"], 144);  // two seconds: still in the empty first segment of the run
     EXPECT_EQ(j["state"], "jugando");
     EXPECT_EQ(j["level"], 2);
-    EXPECT_GT(j["position"][2].get<double>(), 20);
-    EXPECT_NEAR(j["countdown"].get<double>(), 15, 0.1);
+    EXPECT_GT(j["position"][2].get<double>(), 5);
+    EXPECT_NEAR(j["countdown"].get<double>(), 18, 0.1);
+    EXPECT_EQ(j["bands"].size(), 8u);
+    EXPECT_GT(j["musicLength"].get<double>(), 100);
 }
 
 }  // namespace
