@@ -21,11 +21,13 @@ std::unique_ptr<game::GameSession> RunningGame() {
     o.headless = true;
     o.level = 4;
     o.start = true;
+    o.silentMusic = true;  // the frame's cost, not the synthesis of the track
     o.prefsPath = (std::filesystem::temp_directory_path() / "vrrunner-bench-prefs.json").string();
     std::filesystem::remove(o.prefsPath);
     auto g = std::make_unique<game::GameSession>(o);
     std::string error;
     if (!g->Setup(error)) std::abort();
+    game::PlayerVR::instance->inmortal = true;  // obstacles would end the run being measured
     // Push forward so the ring recycles during the measurement; arches do not exist yet, so stay inside the
     // 20-second countdown.
     g->script().Add(0.1, platform::ScriptedInput::Kind::Axis, "Vertical", 0.6f);
