@@ -21,6 +21,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
     app.add_option("--seed", o.seed, "Random seed")->check(CLI::NonNegativeNumber);
     app.add_option("--input", o.inputFile, "Scripted input: lines '<seconds> key|axis|button <name> <value>'");
     app.add_flag("--start", o.start, "Press Return on the first frame");
+    app.add_flag("--autopilot", o.autopilot, "Start the selected level and play that one run by itself");
     app.add_option("--fps", o.fps, "Fixed frame rate of a headless run (Hz)")->check(CLI::Range(10.0, 1000.0));
     app.add_option("--prefs", o.prefsPath, "Preferences file to use instead of the user's");
     app.add_flag("--trace", o.trace, "One JSON line per second of real time on stderr");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "app/Autopilot.h"
 #include "content/MainScene.h"
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
@@ -19,6 +20,8 @@
 #include "platform/store/Prefs.h"
 #include "platform/store/SceneManager.h"
 #include "track/ManagerTramos.h"
+#include "track/Obstaculo.h"
+#include "track/Tramo.h"
 
 namespace game {
 
@@ -60,6 +63,7 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     // Without a headset the keyboard, mouse or gamepad stand in for the right-hand controller.
     if (!platform::XR::enabled()) platform::XR::SetRemoteConnected(platform::XRNode::RightHand, true);
     world_->AddSystem(std::make_unique<platform::ScriptedInputSource>(std::move(script)));
+    if (options_.autopilot) world_->AddSystem(std::make_unique<Autopilot>());
     if (addSystems) addSystems(*world_);
     MainScene::Settings scene;
     scene.musicFolder = options_.musicDir.empty() ? platform::UserMusicFolder::Default()
@@ -133,10 +137,28 @@ nlohmann::json StateJson(long long frames) {
     j["bands"] = bands;
     return j;
 }
+
+// Modules switched on since the game started, by kind name.
+nlohmann::json ModulesJson() {
+    nlohmann::json modules = nlohmann::json::object();
+    PlayerVR* p = PlayerVR::instance;
+    ManagerTramos* ring = p ? p->managerTramos.get() : nullptr;
+    if (!ring) return modules;
+    for (const auto& tramo : ring->tramos) {
+        if (!tramo) continue;
+        for (int k = 0; k < Obstaculo::kNumeroDeTipos; ++k)
+            if (int n = tramo->modulosColocadosPorTipo[static_cast<std::size_t>(k)]; n > 0) {
+                const std::string name(Obstaculo::NombreTipo(k));
+                modules[name] = modules.value(name, 0) + n;
+            }
+    }
+    return modules;
+}
 }  // namespace
 
 std::string GameSession::SummaryJson() const {
     nlohmann::json j = StateJson(frames_);
+    j["modules"] = ModulesJson();
     j["deaths"] = deaths_;
     j["completions"] = completions_;
     j["realSeconds"] = platform::Time::unscaledTimeAsDouble();

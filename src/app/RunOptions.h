@@ -13,6 +13,7 @@ struct RunOptions {
     unsigned long long seed = 1;
     std::string inputFile;
     bool start = false;
+    bool autopilot = false;  // start the selected level and play one run by itself
     double fps = 72;
     std::string prefsPath;
     bool trace = false;

@@ -14,9 +14,11 @@ struct ModuleMaterials;
 class EnemyPlaceholders {
 public:
     static platform::GameObject& Dron(platform::GameObject& pool, const std::string& nombre, const ModuleMaterials& m);
-    static platform::GameObject& Torreta(platform::GameObject& pool, const std::string& nombre, const ModuleMaterials& m);
+    static platform::GameObject& Torreta(platform::GameObject& pool, const std::string& nombre,
+                                         const ModuleMaterials& m);
     // Its child "Escudo" is the shield that floor mortars show and wall mortars hide.
-    static platform::GameObject& Mortero(platform::GameObject& pool, const std::string& nombre, const ModuleMaterials& m);
+    static platform::GameObject& Mortero(platform::GameObject& pool, const std::string& nombre,
+                                         const ModuleMaterials& m);
     static platform::GameObject& Mina(platform::GameObject& pool, const std::string& nombre, const ModuleMaterials& m);
 };
 

@@ -5,6 +5,7 @@
 #include "content/MusicLibrary.h"
 #include "content/MusicScenery.h"
 #include "content/SceneMaterials.h"
+#include "content/ScorePopup.h"
 #include "content/SoundContent.h"
 #include "content/TrackContent.h"
 #include "flow/AccionesJugador.h"
@@ -76,7 +77,7 @@ void MainScene::Build(platform::World&, const Settings& settings) {
 
     GameObject& managers = SceneBuilder::Node("Managers", nullptr);
     managers.AddComponent<AccionesJugador>();
-    managers.AddComponent<Puntos>();
+    managers.AddComponent<Puntos>().efectoPuntosPrefab = &ScorePopup::BuildTemplate();
     auto& sonidos = managers.AddComponent<ManagerSonidos>();
     managers.AddComponent<ControladorMenu>();
     auto& calidad = managers.AddComponent<ManagerCalidad>();

@@ -4,14 +4,14 @@
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/physics/Rigidbody.h"
 #include "track/ColocarBonus.h"
+#include "track/Obstaculo.h"
 #include "track/ObstaculosConTarget.h"
 #include "track/RestaurarRotura.h"
-#include "track/Obstaculo.h"
 
 namespace game {
 
@@ -35,7 +35,8 @@ ModuleBuilder::ModuleBuilder(GameObject& obstaculos, const SceneMaterials& escen
     : obstaculos_(obstaculos), escena_(escena), modulos_(modulos) {}
 
 Obstaculo& ModuleBuilder::Modulo(const std::string& nombre, int tipo, Banderas b) {
-    GameObject& go = SceneBuilder::Node(nombre, obstaculos_);
+    // Built switched off, as the segment keeps every module until it picks one.
+    GameObject& go = SceneBuilder::Hidden(SceneBuilder::Node(nombre, obstaculos_));
     auto& m = go.AddComponent<Obstaculo>();
     m.tipoTramo = tipo;
     m.dificultad = b.dificultad;
@@ -48,7 +49,8 @@ Obstaculo& ModuleBuilder::Modulo(const std::string& nombre, int tipo, Banderas b
     return m;
 }
 
-GameObject& ModuleBuilder::Bloque(Obstaculo& m, const std::string& nombre, const Vector3& centro, const Vector3& tamano) {
+GameObject& ModuleBuilder::Bloque(Obstaculo& m, const std::string& nombre, const Vector3& centro,
+                                  const Vector3& tamano) {
     return SceneBuilder::Cube(nombre, m.gameObject(), centro, tamano, modulos_.obstaculo);
 }
 
@@ -90,10 +92,10 @@ GameObject& ModuleBuilder::Muro(Obstaculo& m, const std::string& nombre, float z
 GameObject& ModuleBuilder::Portico(Obstaculo& m, const std::string& nombre, float x, float z, float ancho, float alto) {
     GameObject& p = SceneBuilder::Node(nombre, m.gameObject(), {x, 0, z});
     const float poste = 0.8f, dintel = 0.8f, fondo = 1.2f;
-    SceneBuilder::Cube("PosteIzquierdo", p, {-ancho / 2 - poste / 2, (alto + dintel) / 2, 0}, {poste, alto + dintel, fondo},
-                       modulos_.obstaculo);
-    SceneBuilder::Cube("PosteDerecho", p, {ancho / 2 + poste / 2, (alto + dintel) / 2, 0}, {poste, alto + dintel, fondo},
-                       modulos_.obstaculo);
+    SceneBuilder::Cube("PosteIzquierdo", p, {-ancho / 2 - poste / 2, (alto + dintel) / 2, 0},
+                       {poste, alto + dintel, fondo}, modulos_.obstaculo);
+    SceneBuilder::Cube("PosteDerecho", p, {ancho / 2 + poste / 2, (alto + dintel) / 2, 0},
+                       {poste, alto + dintel, fondo}, modulos_.obstaculo);
     SceneBuilder::Cube("Dintel", p, {0, alto + dintel / 2, 0}, {ancho, dintel, fondo}, modulos_.obstaculo);
     Adorno(p, "Brillo", {0, alto + 0.02f, -fondo / 2 - 0.02f}, {ancho, 0.1f, 0.02f}, modulos_.bordeObstaculo);
     return p;
@@ -116,8 +118,10 @@ GameObject& ModuleBuilder::Madriguera(Obstaculo& m, float x, float z) {
 
 GameObject& ModuleBuilder::Flecha(Obstaculo& m, float x, float z, float yaw) {
     GameObject& f = SceneBuilder::Node("Flecha", m.gameObject(), {x, 0.02f, z}, {0, yaw, 0});
-    Malla("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha, {0, 35, 0});
-    Malla("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha, {0, -35, 0});
+    Malla("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
+          {0, 35, 0});
+    Malla("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
+          {0, -35, 0});
     return f;
 }
 
@@ -128,7 +132,8 @@ GameObject& ModuleBuilder::Pulsador(Obstaculo& m, float x, float z) {
 GameObject& ModuleBuilder::Diana(GameObject& padre, const std::string& nombre, const Vector3& centro) {
     GameObject& soporte = SceneBuilder::Node("Soporte" + nombre, padre, centro);
     Adorno(soporte, "Brazo", {0, 0, 0.15f}, {0.3f, 0.3f, 0.3f}, escena_.metal);
-    return Malla(nombre, soporte, platform::Mesh::Cylinder(), {0, 0, 0}, {1.1f, 0.04f, 1.1f}, modulos_.diana, {90, 0, 0});
+    return Malla(nombre, soporte, platform::Mesh::Cylinder(), {0, 0, 0}, {1.1f, 0.04f, 1.1f}, modulos_.diana,
+                 {90, 0, 0});
 }
 
 GameObject& ModuleBuilder::Esfera(GameObject& padre, const std::string& nombre, const Vector3& centro) {
@@ -169,7 +174,8 @@ void ModuleBuilder::Drones(Obstaculo& m, std::initializer_list<LugarDron> lugare
 void ModuleBuilder::Torretas(Obstaculo& m, std::initializer_list<Vector2> lugares) {
     GameObject& posiciones = SceneBuilder::Node("PosicionesTorretas", m.gameObject());
     int i = 0;
-    for (const Vector2& l : lugares) SceneBuilder::Node("LugarTorreta" + std::to_string(++i), posiciones, {l.x, 0, l.y});
+    for (const Vector2& l : lugares)
+        SceneBuilder::Node("LugarTorreta" + std::to_string(++i), posiciones, {l.x, 0, l.y});
     m.tengoTorretas = true;
 }
 
@@ -192,10 +198,12 @@ void ModuleBuilder::EsferasFijas(Obstaculo& m, std::initializer_list<Vector3> es
 void ModuleBuilder::Dianas(Obstaculo& m, std::initializer_list<Vector3> caras) {
     auto& starter = m.gameObject().AddComponent<ObstaculosConTarget>();
     int i = 0;
-    for (const Vector3& p : caras) starter.targets.emplace_back(&Diana(m.gameObject(), "Diana" + std::to_string(++i), p).transform());
+    for (const Vector3& p : caras)
+        starter.targets.emplace_back(&Diana(m.gameObject(), "Diana" + std::to_string(++i), p).transform());
 }
 
-GameObject& ModuleBuilder::Cajas(Obstaculo& m, const std::string& nombre, float lado, std::initializer_list<Vector3> cajas) {
+GameObject& ModuleBuilder::Cajas(Obstaculo& m, const std::string& nombre, float lado,
+                                 std::initializer_list<Vector3> cajas) {
     GameObject& pila = SceneBuilder::Node(nombre, m.gameObject());
     int i = 0;
     for (const Vector3& p : cajas) {

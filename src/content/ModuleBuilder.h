@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/TrackContent.h"
 #include "platform/core/Types.h"
 #include "platform/render/Material.h"
 
@@ -31,7 +32,7 @@ public:
     struct Hueco {
         float x0, x1, arriba;
     };
-    // A drone place: no point (the drone stays where it is), one fixed point or the two ends of a path.
+    // A drone place: one fixed point or the two ends of a path; a mine floats at the first.
     struct LugarDron {
         std::vector<platform::Vector3> puntos;
     };
@@ -49,8 +50,9 @@ public:
     // A hollow frame standing on the floor: two posts and a lintel around an opening of `ancho` x `alto`.
     platform::GameObject& Portico(Obstaculo& m, const std::string& nombre, float x, float z, float ancho, float alto);
     // Something to look at that never touches: no collider.
-    platform::GameObject& Adorno(platform::GameObject& padre, const std::string& nombre, const platform::Vector3& centro,
-                                 const platform::Vector3& tamano, const platform::MaterialPtr& material);
+    platform::GameObject& Adorno(platform::GameObject& padre, const std::string& nombre,
+                                 const platform::Vector3& centro, const platform::Vector3& tamano,
+                                 const platform::MaterialPtr& material);
     platform::GameObject& Adorno(Obstaculo& m, const std::string& nombre, const platform::Vector3& centro,
                                  const platform::Vector3& tamano, const platform::MaterialPtr& material);
     // Where worms will come out of the floor.
@@ -60,8 +62,10 @@ public:
     // A floor pad that will open the module's door.
     platform::GameObject& Pulsador(Obstaculo& m, float x, float z);
     // A target mount: a bracket with the target face as its child; returns the face.
-    platform::GameObject& Diana(platform::GameObject& padre, const std::string& nombre, const platform::Vector3& centro);
-    platform::GameObject& Esfera(platform::GameObject& padre, const std::string& nombre, const platform::Vector3& centro);
+    platform::GameObject& Diana(platform::GameObject& padre, const std::string& nombre,
+                                const platform::Vector3& centro);
+    platform::GameObject& Esfera(platform::GameObject& padre, const std::string& nombre,
+                                 const platform::Vector3& centro);
 
     void Drones(Obstaculo& m, std::initializer_list<LugarDron> lugares);
     // Turret places by (x, z): turrets and floor mortars stand on the floor there.
@@ -79,8 +83,8 @@ public:
     const ModuleMaterials& materiales() const { return modulos_; }
     const SceneMaterials& escena() const { return escena_; }
 
-    static constexpr float kAncho = 10.0f;  // half width of the corridor
-    static constexpr float kAlto = 8.0f;
+    static constexpr float kAncho = TrackContent::kHalfWidth;
+    static constexpr float kAlto = TrackContent::kHeight;
 
 private:
     platform::GameObject& obstaculos_;

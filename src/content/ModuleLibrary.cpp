@@ -10,6 +10,13 @@
 namespace game {
 
 using T = Obstaculo::TipoTramo;
+using platform::Vector3;
+
+namespace {
+// A drone place with one fixed point, or the two ends of a path.
+ModuleBuilder::LugarDron Fijo(const Vector3& p) { return {{p}}; }
+ModuleBuilder::LugarDron Ruta(const Vector3& a, const Vector3& b) { return {{a, b}}; }
+}  // namespace
 
 void ModuleLibrary::Build(ModuleBuilder& b) {
     Basicos(b);
@@ -25,23 +32,26 @@ void ModuleLibrary::Build(ModuleBuilder& b) {
 
 void ModuleLibrary::Basicos(ModuleBuilder& b) {
     {
-        Obstaculo& m = b.Modulo("MuroAgujeroCentral", T::Basico, {.dificultad = 0, .tapa = true, .techo = true, .pared = true});
+        Obstaculo& m =
+            b.Modulo("MuroAgujeroCentral", T::Basico, {.dificultad = 0, .tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 0, {{-2.5f, 2.5f, 3.5f}});
-        b.Drones(m, {{{{-5, 4, -6}}}, {{{5, 3.5f, -6}, {-5, 3.5f, -6}}}, {{{0, 5, 5}}}});
+        b.Drones(m, {Fijo({-5, 4, -6}), Ruta({5, 3.5f, -6}, {-5, 3.5f, -6}), Fijo({0, 5, 5})});
         b.Torretas(m, {{-6, -4}, {6, -4}, {-5, 5}, {5, 5}});
         b.GrupoBonus(m, {{0, 1.2f, -4}, {0, 1.2f, 0}, {0, 1.2f, 4}});
     }
     {
-        Obstaculo& m = b.Modulo("MuroAgujeroDerecha", T::Basico, {.dificultad = 1, .tapa = true, .techo = true, .pared = true});
+        Obstaculo& m =
+            b.Modulo("MuroAgujeroDerecha", T::Basico, {.dificultad = 1, .tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 1, {{3.5f, 10, 3.5f}});
-        b.Drones(m, {{{{-4, 4, -5}}}, {{{6, 3, 5}}}});
+        b.Drones(m, {Fijo({-4, 4, -5}), Fijo({6, 3, 5})});
         b.Torretas(m, {{-7, -5}, {-3, -5}, {0, 5}});
         b.GrupoBonus(m, {{6, 1.2f, -2}, {6, 1.2f, 1}, {6, 1.2f, 4}});
     }
     {
-        Obstaculo& m = b.Modulo("MuroAgujeroIzquierda", T::Basico, {.dificultad = 1, .tapa = true, .techo = true, .pared = true});
+        Obstaculo& m =
+            b.Modulo("MuroAgujeroIzquierda", T::Basico, {.dificultad = 1, .tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 1, {{-10, -3.5f, 3.5f}});
-        b.Drones(m, {{{{4, 4, -5}}}, {{{-6, 3, 5}}}});
+        b.Drones(m, {Fijo({4, 4, -5}), Fijo({-6, 3, 5})});
         b.Torretas(m, {{7, -5}, {3, -5}, {0, 5}});
         b.GrupoBonus(m, {{-6, 1.2f, -2}, {-6, 1.2f, 1}, {-6, 1.2f, 4}});
     }
@@ -50,7 +60,7 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         for (float x : {-6.0f, 0.0f, 6.0f}) b.Pilar(m, "PilarFondo", x, 6);
         for (float x : {-3.0f, 3.0f}) b.Pilar(m, "PilarCentro", x, 0);
         for (float x : {-6.0f, 0.0f, 6.0f}) b.Pilar(m, "PilarEntrada", x, -6);
-        b.Drones(m, {{{{-3, 1.3f, -6}}}, {{{3, 4, 0}, {-3, 4, 0}}}, {{{0, 4.5f, 3}}}});
+        b.Drones(m, {Fijo({-3, 1.3f, -6}), Ruta({3, 4, 0}, {-3, 4, 0}), Fijo({0, 4.5f, 3})});
         b.Torretas(m, {{-8, -2}, {8, 2}, {0, 3}});
         b.GrupoBonus(m, {{-3, 1.2f, -3}, {0, 1.2f, 0}, {3, 1.2f, 3}});
     }
@@ -58,7 +68,7 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         Obstaculo& m = b.Modulo("DobleMuro", T::Basico, {.dificultad = 2, .tapa = true, .techo = true, .pared = true});
         b.Muro(m, "MuroEntrada", -4, {{-10, -4, 3.5f}});
         b.Muro(m, "MuroSalida", 4, {{4, 10, 3.5f}});
-        b.Drones(m, {{{{0, 4, 0}}}, {{{-7, 3, -8}}}});
+        b.Drones(m, {Fijo({0, 4, 0}), Fijo({-7, 3, -8})});
         b.Torretas(m, {{0, 1.5f}, {-8, 8}, {8, -8}});
     }
     {
@@ -66,7 +76,7 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         b.Portico(m, "PorticoEntrada", -4, -5, 3.4f, 3.2f);
         b.Portico(m, "PorticoCentro", 3, 0, 3.4f, 3.2f);
         b.Portico(m, "PorticoSalida", -1, 5, 3.4f, 3.2f);
-        b.Drones(m, {{{{4, 4, -5}}}, {{{-5, 3.5f, 0}, {5, 3.5f, 0}}}});
+        b.Drones(m, {Fijo({4, 4, -5}), Ruta({-5, 3.5f, 0}, {5, 3.5f, 0})});
         b.Torretas(m, {{6, -6}, {-6, 2}, {4, 6}});
         b.EsferasFijas(m, {{-4, 1.2f, -5}, {3, 1.2f, 0}, {-1, 1.2f, 5}});
     }
@@ -76,21 +86,22 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         for (float x : {-6.5f, -3.5f, -0.5f, 2.5f, 5.5f, 8.5f}) b.Bloque(m, "BarraSalida", {x, 4, 3}, {0.6f, 8, 1});
         b.Adorno(m, "TravesanoEntrada", {0, 2.6f, -4}, {20, 0.4f, 0.4f}, b.escena().metal);
         b.Adorno(m, "TravesanoSalida", {0, 2.6f, 3}, {20, 0.4f, 0.4f}, b.escena().metal);
-        b.Drones(m, {{{{0, 4, 0}, {-6, 4, 0}}}, {{{6, 4.5f, -7}}}});
+        b.Drones(m, {Ruta({0, 4, 0}, {-6, 4, 0}), Fijo({6, 4.5f, -7})});
         b.Torretas(m, {{-3.5f, -7}, {3, 0}});
         b.GrupoBonus(m, {{-3.5f, 1.2f, -4}, {-2, 1.2f, 3}});
     }
     {
         Obstaculo& m = b.Modulo("Rendija", T::Basico, {.dificultad = 2, .tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 2, {{4.1f, 5.9f, 3}});
-        b.Drones(m, {{{{0, 4, -4}}}, {{{5, 3.5f, 6}}}});
+        b.Drones(m, {Fijo({0, 4, -4}), Fijo({5, 3.5f, 6})});
     }
     {
         Obstaculo& m = b.Modulo("Cajas", T::Basico, {.dificultad = 0, .suelo = true});
         b.Cajas(m, "PilaIzquierda", 1.2f,
                 {{-7, 0.6f, 0}, {-5.8f, 0.6f, 0}, {-4.6f, 0.6f, 0}, {-6.4f, 1.8f, 0}, {-5.2f, 1.8f, 0}, {-5.8f, 3, 0}});
-        b.Cajas(m, "PilaDerecha", 1.2f, {{5, 0.6f, 5}, {6.2f, 0.6f, 5}, {7.4f, 0.6f, 5}, {5.6f, 1.8f, 5}, {6.8f, 1.8f, 5}});
-        b.Drones(m, {{{{0, 4, 0}}}, {{{-6, 4.5f, 5}, {6, 4.5f, -5}}}});
+        b.Cajas(m, "PilaDerecha", 1.2f,
+                {{5, 0.6f, 5}, {6.2f, 0.6f, 5}, {7.4f, 0.6f, 5}, {5.6f, 1.8f, 5}, {6.8f, 1.8f, 5}});
+        b.Drones(m, {Fijo({0, 4, 0}), Ruta({-6, 4.5f, 5}, {6, 4.5f, -5})});
         b.Torretas(m, {{0, -6}, {-2, 6}});
         b.GrupoBonus(m, {{-5.8f, 1.2f, -3}, {0, 1.2f, 2}, {6.2f, 1.2f, 7}});
     }
@@ -102,7 +113,7 @@ void ModuleLibrary::Dianas(ModuleBuilder& b) {
         Obstaculo& m = b.Modulo("DianasLaterales", T::Dianas, {.pared = true});
         b.Pilar(m, "PilarCentro", 0, 0, 1.6f);
         b.Dianas(m, {{-9.2f, 2.5f, -5}, {9.2f, 2.5f, -2}, {-9.2f, 3, 2}, {9.2f, 2.5f, 5}});
-        b.Drones(m, {{{{-4, 4, -6}, {4, 4, -6}}}, {{{0, 4.5f, 5}}}});
+        b.Drones(m, {Ruta({-4, 4, -6}, {4, 4, -6}), Fijo({0, 4.5f, 5})});
         b.Torretas(m, {{-5, 3}, {5, -4}});
         b.GrupoBonus(m, {{-3, 1.2f, 0}, {3, 1.2f, 0}});
     }
@@ -111,7 +122,7 @@ void ModuleLibrary::Dianas(ModuleBuilder& b) {
         Obstaculo& m = b.Modulo("DianasMuro", T::Dianas, {.tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 3, {{-4, 4, 4}});
         b.Dianas(m, {{-2.5f, 5.5f, 2.2f}, {2.5f, 5.5f, 2.2f}, {-7, 3, 2.2f}, {7, 3, 2.2f}});
-        b.Drones(m, {{{{0, 5, -5}}}, {{{-5, 3, 7}, {5, 3, 7}}}});
+        b.Drones(m, {Fijo({0, 5, -5}), Ruta({-5, 3, 7}, {5, 3, 7})});
         b.Torretas(m, {{-7, -5}, {7, -6}, {0, 7}});
     }
 }
@@ -126,7 +137,7 @@ void ModuleLibrary::Martillos(ModuleBuilder& b) {
         b.Adorno(m, "EjeMartillo3", {-4, 7.5f, 5}, {1, 1, 1.4f}, metal);
         b.Pilar(m, "PilarIzquierdo", -6, 0);
         b.Pilar(m, "PilarDerecho", 6, 0);
-        b.Drones(m, {{{{0, 4, -7}}}, {{{-6, 4, 4}, {6, 4, 4}}}});
+        b.Drones(m, {Fijo({0, 4, -7}), Ruta({-6, 4, 4}, {6, 4, 4})});
         b.Torretas(m, {{0, -8}, {-7, -3}, {7, 3}});
         b.GrupoBonus(m, {{-4, 1.2f, -5}, {4, 1.2f, 0}, {-4, 1.2f, 5}});
     }
@@ -135,7 +146,7 @@ void ModuleLibrary::Martillos(ModuleBuilder& b) {
         Obstaculo& m = b.Modulo("MartillosMuro", T::Martillos, {.tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 2, {{-3, 3, 4.5f}});
         b.Adorno(m, "EjeMartillo", {0, 7.5f, 0.5f}, {1.4f, 1, 1}, metal);
-        b.Drones(m, {{{{-6, 4, -4}}}, {{{6, 4, -4}}}, {{{0, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({-6, 4, -4}), Fijo({6, 4, -4}), Fijo({0, 3.5f, 7})});
         b.Torretas(m, {{-6, -6}, {6, -6}});
     }
 }
@@ -149,7 +160,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Pilar(m, "PilarEntrada", 0, -6);
         b.Pilar(m, "PilarIzquierdo", -7, 5);
         b.Pilar(m, "PilarDerecho", 7, 5);
-        b.Drones(m, {{{{-4, 4, -3}}}, {{{4, 4, 3}}}, {{{0, 5, 6}}}});
+        b.Drones(m, {Fijo({-4, 4, -3}), Fijo({4, 4, 3}), Fijo({0, 5, 6})});
         b.Torretas(m, {{-6, -7}, {6, -2}});
         b.GrupoBonus(m, {{0, 1.2f, 0}, {0, 1.2f, 4}});
     }
@@ -161,7 +172,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Madriguera(m, -5, -4);
         b.Madriguera(m, 5, -4);
         b.Madriguera(m, 0, 7);
-        b.Drones(m, {{{{0, 4, -3}}}, {{{-5, 3.5f, 7}, {5, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({0, 4, -3}), Ruta({-5, 3.5f, 7}, {5, 3.5f, 7})});
         b.Torretas(m, {{-8, 7}, {8, -8}});
     }
     {
@@ -171,7 +182,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Bloque(m, "MuroLateralDerecho", {5.5f, 4, 0}, {1, 8, 12});
         b.Madriguera(m, 0, -3);
         b.Madriguera(m, 0, 3);
-        b.Drones(m, {{{{0, 4, -6}, {0, 4, 6}}}, {{{-7.5f, 4, 0}}}});
+        b.Drones(m, {Ruta({0, 4, -6}, {0, 4, 6}), Fijo({-7.5f, 4, 0})});
         b.Torretas(m, {{-2, -8}, {2, 8}});
         b.GrupoBonus(m, {{-7.2f, 1.2f, -3}, {-7.2f, 1.2f, 0}, {-7.2f, 1.2f, 3}});
     }
@@ -182,7 +193,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Muro(m, "Muro", -2, {{-2, 2, 4}});
         b.Madriguera(m, -5, 3);
         b.Madriguera(m, 5, 3);
-        b.Drones(m, {{{{-5, 4, -6}}}, {{{5, 4, 5}}}});
+        b.Drones(m, {Fijo({-5, 4, -6}), Fijo({5, 4, 5})});
         b.Torretas(m, {{-7, -7}, {7, -7}, {0, 6}});
     }
     {
@@ -194,7 +205,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Madriguera(m, 0, -5);
         b.Madriguera(m, -5, 0);
         b.Madriguera(m, 5, 0);
-        b.Drones(m, {{{{0, 4, -5}}}, {{{-5, 4, 0}, {5, 4, 0}}}, {{{0, 4.5f, 5}}}});
+        b.Drones(m, {Fijo({0, 4, -5}), Ruta({-5, 4, 0}, {5, 4, 0}), Fijo({0, 4.5f, 5})});
         b.Torretas(m, {{-2.5f, -2.5f}, {2.5f, 2.5f}});
     }
     {
@@ -204,7 +215,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Muro(m, "Muro", 0, {{-10, -5, 3.5f}, {5, 10, 3.5f}});
         b.Madriguera(m, 0, -5);
         b.Madriguera(m, 0, 5);
-        b.Drones(m, {{{{0, 4, -4}}}, {{{-7, 3.5f, 5}, {7, 3.5f, 5}}}});
+        b.Drones(m, {Fijo({0, 4, -4}), Ruta({-7, 3.5f, 5}, {7, 3.5f, 5})});
         b.Torretas(m, {{0, -7}, {0, 6}});
     }
     {
@@ -214,7 +225,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Bloque(m, "MuroLateralDerecho", {6.5f, 4, 0}, {1, 8, 10});
         b.Madriguera(m, -3, -2);
         b.Madriguera(m, 3, 2);
-        b.Drones(m, {{{{0, 4, -5}, {0, 4, 5}}}});
+        b.Drones(m, {Ruta({0, 4, -5}, {0, 4, 5})});
         b.Torretas(m, {{-3, 7}, {3, -7}});
     }
 }
@@ -226,7 +237,7 @@ void ModuleLibrary::Flechas(ModuleBuilder& b) {
         for (float z : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) b.Flecha(m, 0, z, 0);
         b.Pilar(m, "PilarIzquierdo", -5, 0);
         b.Pilar(m, "PilarDerecho", 5, 0);
-        b.Drones(m, {{{{-5, 4, -5}}}, {{{5, 4, 5}}}});
+        b.Drones(m, {Fijo({-5, 4, -5}), Fijo({5, 4, 5})});
         b.Torretas(m, {{-7, 6}, {7, -6}});
         b.GrupoBonus(m, {{0, 1.2f, -4}, {0, 1.2f, 0}, {0, 1.2f, 4}});
     }
@@ -236,7 +247,7 @@ void ModuleLibrary::Flechas(ModuleBuilder& b) {
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         for (float z : {-7.0f, -4.0f, -1.0f}) b.Flecha(m, 0, z, 0);
         b.Muro(m, "Muro", 4, {{-4, 4, 4}});
-        b.Drones(m, {{{{0, 4.5f, -6}}}, {{{-6, 3.5f, 7}, {6, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({0, 4.5f, -6}), Ruta({-6, 3.5f, 7}, {6, 3.5f, 7})});
         b.Torretas(m, {{-7, -2}, {7, -2}});
     }
     {
@@ -245,7 +256,7 @@ void ModuleLibrary::Flechas(ModuleBuilder& b) {
         for (float z : {-3.0f, 1.0f})
             for (float x : {-6.0f, -3.0f}) b.Flecha(m, x, z, 90);
         b.Bloque(m, "Barrera", {-6, 4, 5.5f}, {8, 8, 1.2f});
-        b.Drones(m, {{{{3, 4, -5}}}, {{{-5, 4, -7}, {5, 4, -7}}}});
+        b.Drones(m, {Fijo({3, 4, -5}), Ruta({-5, 4, -7}, {5, 4, -7})});
         b.Torretas(m, {{6, -6}, {4, 7}});
         b.GrupoBonus(m, {{0, 1.2f, 3}, {2, 1.2f, 6}});
     }
@@ -258,7 +269,7 @@ void ModuleLibrary::Flechas(ModuleBuilder& b) {
             b.Flecha(m, 4, z, -90);
         }
         b.Muro(m, "Muro", 4, {{-3, 3, 4}});
-        b.Drones(m, {{{{0, 4.5f, -4}}}, {{{0, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({0, 4.5f, -4}), Fijo({0, 3.5f, 7})});
         b.Torretas(m, {{-7, 7}, {7, 7}});
     }
 }
@@ -271,7 +282,7 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 3, {{-2, 2, 4}});
         b.Pulsador(m, 0, -5);
-        b.Drones(m, {{{{-5, 4, -5}}}, {{{5, 4, -5}}}, {{{0, 4, 7}}}});
+        b.Drones(m, {Fijo({-5, 4, -5}), Fijo({5, 4, -5}), Fijo({0, 4, 7})});
         b.Torretas(m, {{-6, -7}, {6, -7}});
     }
     {
@@ -280,7 +291,7 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 2, {{4, 8.5f, 4}});
         b.Pulsador(m, 6, -5);
-        b.Drones(m, {{{{-6, 4, -3}}}, {{{6, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({-6, 4, -3}), Fijo({6, 3.5f, 7})});
         b.Torretas(m, {{-5, -6}, {-2, 6}});
     }
     {
@@ -291,7 +302,7 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
         b.Pulsador(m, 0, -2);
         b.Adorno(m, "LanzadorIzquierdo", {-9.6f, 3, -2}, {0.6f, 1, 1}, metal);
         b.Adorno(m, "LanzadorDerecho", {9.6f, 3, -2}, {0.6f, 1, 1}, metal);
-        b.Drones(m, {{{{0, 5, -6}}}, {{{-4, 3.5f, 7}, {4, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({0, 5, -6}), Ruta({-4, 3.5f, 7}, {4, 3.5f, 7})});
         b.Torretas(m, {{-6, -7}, {6, -7}});
     }
     {
@@ -303,15 +314,16 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
         b.Pulsador(m, 5, -4);
         b.Adorno(m, "LanzadorIzquierdo", {-9.6f, 3, -4}, {0.6f, 1, 1}, metal);
         b.Adorno(m, "LanzadorDerecho", {9.6f, 3, -4}, {0.6f, 1, 1}, metal);
-        b.Drones(m, {{{{0, 4, -4}}}, {{{0, 4, 7}}}});
+        b.Drones(m, {Fijo({0, 4, -4}), Fijo({0, 4, 7})});
         b.Torretas(m, {{0, -7}, {0, 7}});
     }
     {
         // Still lacks the door leaves that its targets open.
-        Obstaculo& m = b.Modulo("PuertaDianaCentro", T::PuertasDianas, {.tapa = true, .techo = true, .pared = true, .suelo = true});
+        Obstaculo& m = b.Modulo("PuertaDianaCentro", T::PuertasDianas,
+                                {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 3, {{-2, 2, 4}});
         b.Dianas(m, {{-1.2f, 5.5f, 2.2f}, {1.2f, 5.5f, 2.2f}});
-        b.Drones(m, {{{{-5, 4, -5}, {5, 4, -5}}}, {{{0, 4, 7}}}});
+        b.Drones(m, {Ruta({-5, 4, -5}, {5, 4, -5}), Fijo({0, 4, 7})});
         b.Torretas(m, {{-6, -7}, {6, -7}});
     }
     {
@@ -320,7 +332,7 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 3, {{-8.5f, -4.5f, 4}, {4.5f, 8.5f, 4}});
         b.Dianas(m, {{-6.5f, 5.5f, 2.2f}, {6.5f, 5.5f, 2.2f}, {0, 3.5f, 2.2f}});
-        b.Drones(m, {{{{0, 4, -5}}}, {{{-6.5f, 3.5f, 7}, {6.5f, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({0, 4, -5}), Ruta({-6.5f, 3.5f, 7}, {6.5f, 3.5f, 7})});
         b.Torretas(m, {{0, -7}, {0, 7}});
     }
 }
@@ -337,7 +349,7 @@ void ModuleLibrary::OjoGigante(ModuleBuilder& b) {
         b.Adorno(m, "CuencaDerecha", {2.2f, 5.5f, 8}, {0.4f, 4, 0.4f}, borde);
         b.Pilar(m, "PilarIzquierdo", -4, -3);
         b.Pilar(m, "PilarDerecho", 4, -3);
-        b.Drones(m, {{{{-6, 4, 0}}}, {{{6, 4, 0}}}});
+        b.Drones(m, {Fijo({-6, 4, 0}), Fijo({6, 4, 0})});
         b.Torretas(m, {{0, -7}, {-7, 5}, {7, 5}});
         b.GrupoBonus(m, {{0, 1.2f, -3}, {0, 1.2f, 2}});
     }
@@ -347,7 +359,7 @@ void ModuleLibrary::OjoGigante(ModuleBuilder& b) {
         b.Muro(m, "Muro", 6, {{-5, 5, 3.5f}});
         b.Adorno(m, "Cuenca", {0, 5.75f, 5.3f}, {3, 3, 0.2f}, metal);
         b.Adorno(m, "Pupila", {0, 5.75f, 5.15f}, {1.2f, 1.2f, 0.1f}, borde);
-        b.Drones(m, {{{{0, 4, -4}}}});
+        b.Drones(m, {Fijo({0, 4, -4})});
         b.Torretas(m, {{-7, -4}, {7, -4}});
     }
 }
@@ -362,16 +374,17 @@ void ModuleLibrary::Laser(ModuleBuilder& b) {
             b.Adorno(m, "EmisorDerecho", {9.6f, 1.2f, z}, {0.6f, 0.5f, 0.5f}, metal);
         }
         b.Pilar(m, "PilarCentro", 0, 2, 1.6f);
-        b.Drones(m, {{{{-5, 4, -6}, {5, 4, -6}}}, {{{0, 4.5f, 6}}}});
+        b.Drones(m, {Ruta({-5, 4, -6}, {5, 4, -6}), Fijo({0, 4.5f, 6})});
         b.Torretas(m, {{-5, 6}, {5, -2}});
     }
     {
         // Still lacks the laser beam across its hole.
-        Obstaculo& m = b.Modulo("LaserMuro", T::Laser, {.tapa = true, .techo = true, .pared = true, .morterosEnPared = false});
+        Obstaculo& m =
+            b.Modulo("LaserMuro", T::Laser, {.tapa = true, .techo = true, .pared = true, .morterosEnPared = false});
         b.Muro(m, "Muro", 3, {{-3, 3, 4}});
         b.Adorno(m, "EmisorIzquierdo", {-3.3f, 1.2f, 2.2f}, {0.5f, 0.5f, 0.3f}, metal);
         b.Adorno(m, "EmisorDerecho", {3.3f, 1.2f, 2.2f}, {0.5f, 0.5f, 0.3f}, metal);
-        b.Drones(m, {{{{0, 4.5f, -5}}}, {{{0, 3.5f, 7}}}});
+        b.Drones(m, {Fijo({0, 4.5f, -5}), Fijo({0, 3.5f, 7})});
         b.Torretas(m, {{-6, -6}, {6, -6}});
     }
 }
@@ -381,10 +394,15 @@ void ModuleLibrary::SinGravedad(ModuleBuilder& b) {
         // Still lacks the drift of its weightless blocks.
         Obstaculo& m = b.Modulo("BloquesFlotantes", T::SinGravedad, {.espacio = true});
         const float l = 1.5f;
-        for (const platform::Vector3& p : std::initializer_list<platform::Vector3>{{-5, 1.2f, -6}, {3, 3.6f, -5}, {5, 1.0f, -1}, {-2, 1.5f, 1}, {1, 4.8f, 3},
-                              {-6, 3.2f, 5}, {6, 1.6f, 6}})
+        for (const platform::Vector3& p : std::initializer_list<Vector3>{{-5, 1.2f, -6},
+                                                                                   {3, 3.6f, -5},
+                                                                                   {5, 1.0f, -1},
+                                                                                   {-2, 1.5f, 1},
+                                                                                   {1, 4.8f, 3},
+                                                                                   {-6, 3.2f, 5},
+                                                                                   {6, 1.6f, 6}})
             b.Bloque(m, "Bloque", p, {l, l, l});
-        b.Drones(m, {{{{0, 4, -3}}}, {{{-4, 5, 7}, {4, 5, 7}}}});
+        b.Drones(m, {Fijo({0, 4, -3}), Ruta({-4, 5, 7}, {4, 5, 7})});
         b.Torretas(m, {{-7, 0}, {2, -8}});
         b.GrupoBonus(m, {{0, 1.2f, -4}, {2, 1.2f, 2}, {-3, 1.2f, 6}});
     }
@@ -394,7 +412,7 @@ void ModuleLibrary::SinGravedad(ModuleBuilder& b) {
         b.Portico(m, "AnilloEntrada", -4, -4, 3, 3);
         b.Portico(m, "AnilloCentro", 4, 1, 3, 3);
         b.Portico(m, "AnilloSalida", -1, 6, 3, 3);
-        b.Drones(m, {{{{-6, 4, 0}}}, {{{6, 4.5f, -6}, {6, 4.5f, 6}}}});
+        b.Drones(m, {Fijo({-6, 4, 0}), Ruta({6, 4.5f, -6}, {6, 4.5f, 6})});
         b.Torretas(m, {{0, -1}, {7, -3}});
         b.EsferasFijas(m, {{-4, 1.2f, -4}, {4, 1.2f, 1}, {-1, 1.2f, 6}});
     }

@@ -26,7 +26,7 @@ ModuleMaterials ModuleMaterials::Create() {
     // Whatever kills glows a little on its own, so it reads against the dark shell from far down the corridor.
     m.obstaculo = Lit("Obstaculo", {0.16f, 0.05f, 0.12f, 1}, {1, 0.4f, 0.8f, 1}, {0.22f, 0.02f, 0.12f, 1});
     m.bordeObstaculo = Lit("BordeObstaculo", {1, 0.25f, 0.45f, 1}, {1, 1, 1, 1}, {1, 0.2f, 0.4f, 1});
-    m.cristal = Glass("Cristal", {0.25f, 0.6f, 1, 0.22f}, Material::RenderMode::Transparent);
+    m.cristal = Glass("Cristal", {0.55f, 0.75f, 1, 0.14f}, Material::RenderMode::Transparent);
     m.esferaBonus = Lit("EsferaBonus", {1, 0.85f, 0.2f, 1}, {1, 1, 1, 1}, {1, 0.75f, 0.1f, 1});
     m.efectoBonus = Glass("EfectoBonus", {1, 0.9f, 0.4f, 0.6f}, Material::RenderMode::Additive);
     m.arco = Lit("Arco", {0.2f, 1, 0.55f, 1}, {1, 1, 1, 1}, {0.15f, 1, 0.5f, 1});

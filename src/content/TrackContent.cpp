@@ -2,8 +2,10 @@
 
 #include "content/CelebrationRobots.h"
 #include "content/Confetti.h"
+#include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
+#include "content/SegmentTemplate.h"
 #include "platform/core/World.h"
 #include "track/ManagerTramos.h"
 #include "track/Tramo.h"
@@ -32,8 +34,7 @@ void TrackContent::BuildShell(GameObject& segment, const SceneMaterials& m) {
 GameObject& TrackContent::BuildRing(const SceneMaterials& materials) {
     GameObject& manager = SceneBuilder::Node("ManagerTramos", nullptr);
     GameObject& tramo1 = SceneBuilder::Node("Tramo1", manager, {0, 0, 20});
-    tramo1.AddComponent<Tramo>();
-    BuildShell(tramo1, materials);
+    SegmentTemplate::Build(tramo1.AddComponent<Tramo>(), materials, ModuleMaterials::Create());
     auto& ring = manager.AddComponent<ManagerTramos>();
     ring.tTramos.emplace_back(&tramo1.transform());
     return manager;

@@ -9,7 +9,7 @@ namespace game {
 
 struct SceneMaterials;
 
-// The segment template Tramo1 and the start/end segment.
+// The ring with its segment template Tramo1, and the start/end segment.
 class TrackContent {
 public:
     // The ring's manager with its first segment Tramo1 at (0, 0, 20).

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace game {
+
+class Tramo;
+struct ModuleMaterials;
+struct SceneMaterials;
+
+// The content of the segment template Tramo1: its shell variants and corner strips, the checkpoint module with
+// the time arch, the reverb zone, the enemy pools and the whole module library. The ring copies it.
+class SegmentTemplate {
+public:
+    static void Build(Tramo& tramo, const SceneMaterials& escena, const ModuleMaterials& modulos);
+
+    static constexpr int kDronesPorTramo = 5, kTorretasPorTramo = 5, kMorterosPorTramo = 5, kMinasPorTramo = 5;
+    // Side walls rise above the 8-unit ceiling, so wall mortars (heights 7.5 to 15) have a wall behind them.
+    static constexpr float kAltoPared = 16.0f;
+
+private:
+    static void Carcasa(Tramo& tramo, const SceneMaterials& escena, const ModuleMaterials& modulos);
+    static void CheckPoint(Tramo& tramo, const ModuleMaterials& modulos);
+    static void Enemigos(Tramo& tramo, const ModuleMaterials& modulos);
+};
+
+}  // namespace game

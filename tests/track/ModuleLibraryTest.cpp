@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <set>
+
+#include "content/ModuleMaterials.h"
+#include "content/SceneMaterials.h"
+#include "content/SegmentTemplate.h"
+#include "flow/PlayerVR.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "score/Puntos.h"
+#include "track/Obstaculo.h"
+#include "track/Tramo.h"
+
+using namespace game;
+using platform::GameObject;
+using platform::Vector3;
+using T = Obstaculo::TipoTramo;
+
+namespace {
+
+// The shipped segment template on its own, with a player and the score.
+class Plantilla : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Random::InitState(3);
+        world.BeginBuild();
+        player = &world.CreateGameObject("Player").AddComponent<PlayerVR>();
+        puntos = &world.CreateGameObject("Puntos").AddComponent<Puntos>();
+        tramo = &world.CreateGameObject("Tramo1").AddComponent<Tramo>();
+        SegmentTemplate::Build(*tramo, SceneMaterials::Create(), ModuleMaterials::Create());
+        world.EndBuild();
+        tramo->calcularTramos();
+        tramo->ReiniciarTramo();
+    }
+    platform::World world;
+    PlayerVR* player = nullptr;
+    Puntos* puntos = nullptr;
+    Tramo* tramo = nullptr;
+};
+
+TEST_F(Plantilla, EveryListAPickIsMadeFromHasModulesOnEveryLevel) {
+    for (int nivel = 1; nivel <= PlayerVR::cantidadMaximaNiveles; ++nivel) {
+        SCOPED_TRACE(nivel);
+        player->nivelActual = nivel;
+        EXPECT_FALSE(tramo->obstaculosPermitidoPorElNivelActual(false).empty());
+        EXPECT_FALSE(tramo->obstaculosPermitidoPorElNivelActual(true).empty());
+        if (const Tramo::Lista* exclusivos = tramo->dimeLosModulosExclusivosDeEsteNivel(nivel))
+            EXPECT_GE(exclusivos->size(), 2u);
+        const int introduce = nivel > 15 ? nivel - 15 : nivel;
+        const bool sinNovedad = introduce == 1 || introduce == 2 || introduce == 6 || introduce == 10;
+        EXPECT_EQ(tramo->esteNivelTieneModulosExclusivos(nivel), !sinNovedad);
+    }
+}
+
+TEST_F(Plantilla, TheLibraryCoversEveryKindWithFlagsOfBothSorts) {
+    std::map<int, int> porTipo;
+    std::set<int> dificultades;
+    int tapan = 0, abiertos = 0, espacio = 0, techo = 0, pared = 0, suelo = 0, sinMorterosEnPared = 0;
+    for (const auto& o : tramo->obstaculos) {
+        ASSERT_TRUE(o);
+        ++porTipo[o->tipoTramo];
+        if (o->tipoTramo == T::Basico) dificultades.insert(o->dificultad);
+        (o->tapoLaVisionBastante ? tapan : abiertos) += 1;
+        espacio += o->enElEspacio;
+        techo += o->techoObligatorio;
+        pared += o->paredObligatoria;
+        suelo += o->sueloObligatorio;
+        sinMorterosEnPared += !o->puedoTenerMorterosEnPared;
+    }
+    for (int k = 0; k < Obstaculo::kNumeroDeTipos; ++k) EXPECT_GE(porTipo[k], 1) << Obstaculo::NombreTipo(k);
+    EXPECT_GE(porTipo[T::Basico], 6);
+    EXPECT_GE(dificultades.size(), 2u);
+    EXPECT_TRUE(dificultades.contains(0));
+    for (int k : {T::Martillos, T::GusanosBolasSimple, T::GusanosCuadrosSimple, T::GusanosBolasCabeza,
+                  T::FlechasVelocidad, T::FlechasLaterales, T::PuertasPulsaSuelo, T::PuertasPulsaTrampa,
+                  T::PuertasDianas, T::OjoGigante, T::Laser, T::SinGravedad})
+        EXPECT_GE(porTipo[k], 2) << Obstaculo::NombreTipo(k);
+    for (int n : {tapan, abiertos, espacio, techo, pared, suelo, sinMorterosEnPared}) EXPECT_GT(n, 0);
+}
+
+TEST_F(Plantilla, EnemyPlacesAreUsableByEveryKindThatUsesThem) {
+    for (const auto& o : tramo->obstaculos) {
+        SCOPED_TRACE(o->gameObject().name);
+        o->gameObject().SetActive(true);  // wakes it: the places are read at creation
+        EXPECT_EQ(o->m_tramo.get(), tramo);
+        EXPECT_EQ(o->tengoDrones, !o->posicionesDrones.empty());
+        EXPECT_EQ(o->tengoTorretas, !o->posicionesTorretas.empty());
+        // Mines float at a drone place's first point.
+        for (const auto& lugar : o->posicionesDrones) EXPECT_GE(lugar->childCount(), 1);
+        EXPECT_LE(o->posicionesDrones.size(), tramo->drones.size());
+        EXPECT_LE(o->posicionesTorretas.size(), tramo->torretas.size());
+        o->gameObject().SetActive(false);
+    }
+}
+
+// The player's volume at rig position (x, z): spheres stacked over knee to head height.
+bool Choca(float x, float z) {
+    for (float y : {0.7f, 1.15f, 1.6f})
+        if (platform::Physics::CheckSphere({x, y, z}, 0.3f, platform::kDefaultRaycastLayers,
+                                           platform::QueryTriggerInteraction::Ignore))
+            return true;
+    return false;
+}
+
+TEST_F(Plantilla, EveryDesignCanBeRunThroughWithAllItsEnemyPlacesTaken) {
+    puntos->tramosCompletados = 45;  // every place is taken
+    constexpr float paso = 0.25f;
+    constexpr int columnas = 65, filas = 89;  // x -8..8, z -11..11
+    for (const auto& o : tramo->obstaculos) {
+        SCOPED_TRACE(o->gameObject().name);
+        tramo->ReiniciarTramo();
+        tramo->eliminarTodosLosEnemigos();
+        o->gameObject().SetActive(true);
+        o->PonerDrones();
+        o->PonerTorretas();
+        platform::Physics::SyncTransforms();
+        // Breadth-first over a grid: the player can always slide sideways at a standstill, and moves forward.
+        std::vector<bool> libre(columnas * filas), visto(columnas * filas, false);
+        for (int i = 0; i < columnas; ++i)
+            for (int j = 0; j < filas; ++j) libre[j * columnas + i] = !Choca(-8 + paso * i, -11 + paso * j);
+        std::deque<int> cola;
+        for (int i = 0; i < columnas; ++i)
+            if (libre[i]) {
+                visto[i] = true;
+                cola.push_back(i);
+            }
+        bool salida = false;
+        while (!cola.empty() && !salida) {
+            const int c = cola.front();
+            cola.pop_front();
+            const int i = c % columnas, j = c / columnas;
+            if (j == filas - 1) salida = true;
+            for (const auto [di, dj] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || ni >= columnas || nj >= filas) continue;
+                const int n = nj * columnas + ni;
+                if (libre[n] && !visto[n]) {
+                    visto[n] = true;
+                    cola.push_back(n);
+                }
+            }
+        }
+        EXPECT_TRUE(salida);
+        o->gameObject().SetActive(false);
+    }
+}
+
+TEST_F(Plantilla, WhatThePlayerCanTouchIsAtLeastOneUnitDeepAndStaysInItsSegment) {
+    std::vector<platform::Collider*> solidos;
+    for (const auto& o : tramo->obstaculos) {
+        o->gameObject().SetActive(true);
+        solidos.clear();
+        o->gameObject().GetComponentsInChildren(solidos);
+        for (auto* c : solidos) {
+            SCOPED_TRACE(o->gameObject().name + "/" + c->gameObject().name);
+            const auto b = c->bounds();
+            EXPECT_GE(b.min().z, -10.0f);
+            EXPECT_LE(b.max().z, 10.0f);
+            const bool alAlcance = b.max().y > 0.4f && b.min().y < 1.9f && b.max().x > -8.3f && b.min().x < 8.3f;
+            if (alAlcance && !c->isTrigger) EXPECT_GE(b.max().z - b.min().z, 1.0f - 1e-4f);
+            if (c->isTrigger) EXPECT_EQ(c->gameObject().tag, "esferaBonus");
+        }
+        o->gameObject().SetActive(false);
+    }
+}
+
+}  // namespace
