@@ -49,8 +49,9 @@ TEST_F(Plantilla, EveryListAPickIsMadeFromHasModulesOnEveryLevel) {
         player->nivelActual = nivel;
         EXPECT_FALSE(tramo->obstaculosPermitidoPorElNivelActual(false).empty());
         EXPECT_FALSE(tramo->obstaculosPermitidoPorElNivelActual(true).empty());
-        if (const Tramo::Lista* exclusivos = tramo->dimeLosModulosExclusivosDeEsteNivel(nivel))
+        if (const Tramo::Lista* exclusivos = tramo->dimeLosModulosExclusivosDeEsteNivel(nivel)) {
             EXPECT_GE(exclusivos->size(), 2u);
+        }
         const int introduce = nivel > 15 ? nivel - 15 : nivel;
         const bool sinNovedad = introduce == 1 || introduce == 2 || introduce == 6 || introduce == 10;
         EXPECT_EQ(tramo->esteNivelTieneModulosExclusivos(nivel), !sinNovedad);
@@ -135,7 +136,7 @@ TEST_F(Plantilla, EveryDesignCanBeRunThroughWithAllItsEnemyPlacesTaken) {
             cola.pop_front();
             const int i = c % columnas, j = c / columnas;
             if (j == filas - 1) salida = true;
-            for (const auto [di, dj] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
+            for (const auto& [di, dj] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
                 const int ni = i + di, nj = j + dj;
                 if (ni < 0 || ni >= columnas || nj >= filas) continue;
                 const int n = nj * columnas + ni;
@@ -162,8 +163,12 @@ TEST_F(Plantilla, WhatThePlayerCanTouchIsAtLeastOneUnitDeepAndStaysInItsSegment)
             EXPECT_GE(b.min().z, -10.0f);
             EXPECT_LE(b.max().z, 10.0f);
             const bool alAlcance = b.max().y > 0.4f && b.min().y < 1.9f && b.max().x > -8.3f && b.min().x < 8.3f;
-            if (alAlcance && !c->isTrigger) EXPECT_GE(b.max().z - b.min().z, 1.0f - 1e-4f);
-            if (c->isTrigger) EXPECT_EQ(c->gameObject().tag, "esferaBonus");
+            if (alAlcance && !c->isTrigger) {
+                EXPECT_GE(b.max().z - b.min().z, 1.0f - 1e-4f);
+            }
+            if (c->isTrigger) {
+                EXPECT_EQ(c->gameObject().tag, "esferaBonus");
+            }
         }
         o->gameObject().SetActive(false);
     }
