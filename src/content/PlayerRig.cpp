@@ -14,6 +14,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameRateText.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/CanvasGroup.h"
@@ -114,6 +115,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     noController.AddComponent<platform::TextMesh>().text = "No controller connected";
     GameObject& fps = SceneBuilder::Hidden(SceneBuilder::Node("FpsCounter", head, {0.5f, 0.4f, 1.5f}));
     fps.AddComponent<platform::TextMesh>();
+    fps.AddComponent<platform::FrameRateText>();
     GameObject& face = SceneBuilder::Hidden(SceneBuilder::Node("InmortalFace", head, {-0.5f, 0.4f, 1.5f}));
     face.AddComponent<platform::TextMesh>().text = "INMORTAL";
     GameObject& device = SceneBuilder::Node("DeviceText", &startSegment, {0, 0.2f, 9.5f});
