@@ -69,6 +69,7 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     scene.musicFolder = options_.musicDir.empty() ? platform::UserMusicFolder::Default()
                                                   : std::filesystem::path(options_.musicDir);
     scene.silentMusic = options_.silentMusic;
+    scene.waitForMusic = options_.headless;
     MainScene::Register(scene);
     platform::SceneManager::LoadScene(MainScene::kName);
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;

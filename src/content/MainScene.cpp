@@ -106,7 +106,7 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     vr.audioSourceMusica = &musicSource;
     LevelLook(vr, materials);
     auto library = std::make_shared<MusicLibrary>(MusicLibrary::Options{settings.musicFolder, settings.silentMusic});
-    SoundContent::Wire(sonidos, vr, musicSource, library);
+    SoundContent::Wire(sonidos, vr, musicSource, library, settings.waitForMusic);
     vr.personalizarEscenarioSegunNivel();
     // The right blaster is built first.
     auto muzzles = player.GetComponentsInChildren<encenderSegunCalidad>(true);

@@ -14,6 +14,7 @@ public:
     struct Settings {
         std::filesystem::path musicFolder;  // the player's own level tracks; empty for none
         bool silentMusic = false;           // silent stand-ins of the tracks' lengths (tests that do not listen)
+        bool waitForMusic = true;           // false: music arrives when synthesised (a window); true: deterministic
     };
     // Builds into the current World (call inside a build scope, as SceneManager does).
     static void Build(platform::World& world, const Settings& settings);

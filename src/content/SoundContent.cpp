@@ -7,13 +7,14 @@
 #include "menu/ManagerSonidos.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/PendingClip.h"
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
 
 void SoundContent::Wire(ManagerSonidos& s, PlayerVR& player, platform::AudioSource& music,
-                        const std::shared_ptr<MusicLibrary>& library) {
+                        const std::shared_ptr<MusicLibrary>& library, bool waitForMusic) {
     auto effect = [](SoundEffect e) { return std::shared_ptr<const platform::AudioClip>(Soundtrack::RenderEffect(e)); };
     s.explosionClip = effect(SoundEffect::Explosion);
     s.puntosClip = effect(SoundEffect::Points);
@@ -34,13 +35,23 @@ void SoundContent::Wire(ManagerSonidos& s, PlayerVR& player, platform::AudioSour
 
     s.musicas.assign(Soundtrack::kLevels, nullptr);
     s.pistaDeNivel = [library](int nivel) { return library->Level(nivel); };
+    s.pistaDeMenu = [library] { return library->MenuLoop(); };
     library->Prefetch(platform::Prefs::GetInt("nivelActual", 1));
     // The menu loop plays from the start until the first run.
-    s.musicaMenu = library->MenuLoop();
-    music.clip = s.musicaMenu;
     music.loop = true;
     music.volume = 0.5f;
     music.playOnAwake = true;
+    if (waitForMusic) {
+        s.musicaMenu = library->MenuLoop();
+        music.clip = s.musicaMenu;
+    } else {
+        ManagerSonidos* sonidos = &s;
+        music.gameObject().AddComponent<platform::PendingClip>().poll = [library, sonidos] {
+            auto clip = library->MenuLoopIfReady();
+            if (clip && !sonidos->musicaMenu) sonidos->musicaMenu = clip;
+            return clip;
+        };
+    }
 }
 
 }  // namespace game

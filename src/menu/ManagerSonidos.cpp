@@ -82,6 +82,7 @@ platform::Sequence ManagerSonidos::SecuenciaMusicaMenu() {
     co_await platform::WaitForSecondsRealtime(0.2f);
     if (ControladorMenu::instance) ControladorMenu::instance->ponerFXyMusicaSegunPreferenciasDelJugador();
     platform::AudioMixer::Current().TransitionTo("Jugando", 0.2f);
+    if (!musicaMenu && pistaDeMenu) musicaMenu = pistaDeMenu();
     if (audioSourceMusica) {
         audioSourceMusica->volume = 0;
         audioSourceMusica->Stop();

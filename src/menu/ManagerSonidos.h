@@ -33,6 +33,8 @@ public:
     std::vector<Clip> musicas;
     // Supplies a level's track on demand (rendered or loaded by the content); may block until it is ready.
     std::function<Clip(int nivel)> pistaDeNivel;
+    // Supplies the menu loop when `musicaMenu` is still empty (it may block until it is ready).
+    std::function<Clip()> pistaDeMenu;
     platform::Ref<platform::AudioSource> audioSourceMusica;
     // Game time (seconds) at which the level track started.
     float tiempoDeInicioDeLaMusica = 0;
