@@ -39,8 +39,9 @@ void MusicLibrary::Prefetch(int level) {
         return;
     }
     if (renderer_) {
-        renderer_->request(SoundtrackRenderer::kMenu);
+        // The newest request renders first: the menu loop is heard before the level is started.
         renderer_->request(level);
+        renderer_->request(SoundtrackRenderer::kMenu);
     }
 }
 
