@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/store/FileText.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -110,20 +111,9 @@ std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::filesystem::path
         error = "cannot read input file '" + path.string() + "': " + std::strerror(errno);
         return std::nullopt;
     };
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return fail();
-    std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        errno = readErrno;
-        return fail();
-    }
-    return Parse(text, error, path.string());
+    const auto text = FileText::Read(path);
+    if (!text) return fail();
+    return Parse(*text, error, path.string());
 }
 
 bool ScriptedInput::Add(double seconds, Kind kind, std::string_view name, float value) {

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "platform/core/Log.h"
+#include "platform/store/FileText.h"
 
 namespace platform {
 namespace {
@@ -58,21 +59,6 @@ std::optional<std::string> ParseStore(const std::string& text, Values& out) {
     return std::nullopt;
 }
 
-// The file's bytes, or nullopt with errno set.
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return std::nullopt;
-    std::string text;
-    char buffer[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(in) != 0;
-    const int readErrno = errno;
-    std::fclose(in);
-    errno = readErrno;
-    if (failed) return std::nullopt;
-    return text;
-}
 
 void SetAside(const fs::path& file, const std::string& reason) {
     fs::path aside;
@@ -109,7 +95,7 @@ void Prefs::Open(const fs::path& file) {
     auto& store = S();
     store.file = file;
     store.values.clear();
-    const auto text = ReadFile(file);
+    const auto text = FileText::Read(file);
     if (!text) {
         // ENOTDIR: a parent is not a folder, so there is no file to set aside; Save will say so.
         if (errno != ENOENT && errno != ENOTDIR) SetAside(file, std::strerror(errno));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/store/FileText.h"
 
 #ifndef VR_ASSETS_DIR
 #define VR_ASSETS_DIR "assets"
@@ -36,26 +37,16 @@ std::string Resources::LoadText(std::string_view path) {
     }
     auto file = Root() / name;
     file += ".txt";
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) {
-        const int openErrno = errno;
-        if (openErrno == ENOENT || openErrno == ENOTDIR)
+    auto read = FileText::Read(file);
+    if (!read) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
             Log::Warning("resource not found: '", path, "' (no file '", file.string(), "')");
         else
-            Log::Warning("cannot read resource '", path, "' from '", file.string(), "': ", std::strerror(openErrno));
+            Log::Warning("cannot read resource '", path, "' from '", file.string(), "': ", std::strerror(err));
         return {};
     }
-    std::string text;
-    char buffer[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(in) != 0;
-    const int readErrno = errno;
-    std::fclose(in);
-    if (failed) {
-        Log::Warning("cannot read resource '", path, "' from '", file.string(), "': ", std::strerror(readErrno));
-        return {};
-    }
+    std::string text = std::move(*read);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return text;
 }
