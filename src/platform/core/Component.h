@@ -91,6 +91,7 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::uint64_t creationIndex_ = 0;
+    std::uint32_t hooks_ = 0;  // hooks(), kept at attachment so the frame loop makes no virtual call for it
     std::uint32_t listIndex_ = UINT32_MAX;  // position in the World's behaviour list, UINT32_MAX when not listed
     bool enabled_ = true;
     bool awoken_ = false;

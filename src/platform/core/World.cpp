@@ -115,7 +115,8 @@ GameObject& World::InstantiateAt(const GameObject& original, Transform* parent, 
     for (GameObject* copy : copies)
         for (const auto& c : copy->components_) {
                 c->creationIndex_ = nextCreationIndex_++;
-                if (c->hooks() & (kHookUpdate | kHookLateUpdate)) {
+                c->hooks_ = c->hooks();
+                if (c->hooks_ & (kHookUpdate | kHookLateUpdate)) {
                     c->listIndex_ = static_cast<std::uint32_t>(behaviours_.size());
                     behaviours_.push_back(c.get());
                 }
@@ -141,7 +142,8 @@ GameObject& World::Instantiate(const GameObject& original, const Vector3& positi
 
 void World::OnAttached(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
-    if (c.hooks() & (kHookUpdate | kHookLateUpdate)) {
+    c.hooks_ = c.hooks();
+    if (c.hooks_ & (kHookUpdate | kHookLateUpdate)) {
         c.listIndex_ = static_cast<std::uint32_t>(behaviours_.size());
         behaviours_.push_back(&c);
     }
@@ -215,7 +217,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        if (c->hooks() & kHookStart) c->Start();
+        if (c->hooks_ & kHookStart) c->Start();
     }
     startScratch_.clear();
 }
@@ -226,7 +228,7 @@ void World::RunUpdates(bool late) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
-        if (!(c->hooks() & want)) continue;
+        if (!(c->hooks_ & want)) continue;
         if (late)
             c->LateUpdate();
         else
