@@ -60,6 +60,13 @@ void PlayerVR::Awake() {
     // The events are members, so they always exist.
 }
 
+void PlayerVR::CambiarEstado(estadosDelJuego nuevo) {
+    if (nuevo == estadoActual) return;
+    estadosDelJuego anterior = estadoActual;
+    estadoActual = nuevo;
+    eventoCambioEstado.Invoke(anterior, nuevo);
+}
+
 void PlayerVR::Start() {
     if (cabeza) camaraPlayer = cabeza->gameObject().GetComponent<platform::Camera>();
     if (camaraPlayer) {
@@ -71,7 +78,7 @@ void PlayerVR::Start() {
 
     nivelActual = platform::Prefs::GetInt("nivelActual", 1);
     siguienteNivelACompletar = platform::Prefs::GetInt("siguienteNivelACompletar", 1);
-    estadoActual = enMenu;
+    CambiarEstado(enMenu);
     segundosParaCheckPoint = SegundosIniciales(nivelActual);
 
     controladorMovimiento = gameObject().GetComponent<ControladorSinDisco>();
@@ -162,7 +169,7 @@ void PlayerVR::GestionarPause() {
 
 void PlayerVR::ActivarDesactivarPause() {
     if (estadoActual == pausa) {
-        estadoActual = jugando;
+        CambiarEstado(jugando);
         Time::setTimeScale(timeEscaleAnterior);
         timeEscaleAnterior = 1;
         SetActive(textoPause, false);
@@ -170,7 +177,7 @@ void PlayerVR::ActivarDesactivarPause() {
         if (camaraPlayer) camaraPlayer->cullingMask = mascaraCamaraJugando;
         RecolocarPlayer();
     } else if (estadoActual == jugando) {
-        estadoActual = pausa;
+        CambiarEstado(pausa);
         timeEscaleAnterior = Time::timeScale();
         Time::setTimeScale(0);
         if (textoPause) {
@@ -215,7 +222,7 @@ void PlayerVR::OnTriggerExit(platform::Collider& other) {
 void PlayerVR::Empezar() {
     if (managerTramos) managerTramos->InicializarTramos();
     personalizarEscenarioSegunNivel();
-    estadoActual = jugando;
+    CambiarEstado(jugando);
     if (controladorMovimiento) {
         controladorMovimiento->PonerVelocidadInicialSegunNivel(nivelActual);
         controladorMovimiento->PonerPosicionBase();
@@ -237,7 +244,7 @@ void PlayerVR::Morir() {
 
 void PlayerVR::TerminarPartidaSinCompletar() {
     numBloquesColocadosSinCheckPoint = 0;
-    estadoActual = muerto;
+    CambiarEstado(muerto);
     if (Puntos::instance) {
         Puntos::instance->PartidaFinalizada(nivelActual, false);
         Puntos::instance->ReiniciarPuntos();
@@ -303,7 +310,7 @@ void PlayerVR::NivelCompletado() {
         Puntos::instance->ReiniciarPuntos();
     }
     numBloquesColocadosSinCheckPoint = 0;
-    estadoActual = finDeNivel;
+    CambiarEstado(finDeNivel);
     if (LogrosRecords::instance) LogrosRecords::instance->MarcarLogroCompletado("Level " + std::to_string(nivelActual));
     corFinDeNivel = StartSequence(SecuenciaFinDeNivel());
 }
@@ -356,7 +363,7 @@ void PlayerVR::FinDeCelebracion(float volumenInicial, bool animacionInterrumpida
 }
 
 void PlayerVR::ReiniciarPartida(bool interrumpieronCelebracion) {
-    estadoActual = enMenu;
+    CambiarEstado(enMenu);
     if (managerTramos) managerTramos->ReiniciarTramos();
     numBloquesColocadosSinCheckPoint = 0;
     pisandoFlechasLaterales = pisandoFlechasVelocidad = 0;

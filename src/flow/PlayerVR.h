@@ -86,7 +86,10 @@ public:
     bool triggerManoDerecha = false, triggerManoIzquierda = false;
     bool mandoConectado = false;
     platform::Ref<platform::GameObject> textoMandoConectado;
-    int estadoActual = enMenu;
+    // Read anywhere; written only through CambiarEstado so that eventoCambioEstado sees every change.
+    estadosDelJuego estadoActual = enMenu;
+    // (previous, new) after every change of estadoActual; front ends subscribe instead of polling.
+    platform::Event<estadosDelJuego, estadosDelJuego> eventoCambioEstado;
     platform::Ref<platform::TextMesh> deviceTM;
     float velocidadExtraPorDisparo = 0;
     platform::Ref<platform::GameObject> fpsCounter;
@@ -109,6 +112,7 @@ public:
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
 
+    void CambiarEstado(estadosDelJuego nuevo);
     void Empezar();
     void Morir();
     void NivelCompletado();

@@ -228,7 +228,7 @@ TEST(desplazarTextura, TheTextureBreathesWithTheMainLevelOnlyInTheMenu) {
         GameObject& go = w.world.CreateGameObject("Pantalla");
         auto& rend = go.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), std::make_shared<platform::Material>());
         go.AddComponent<desplazarTextura>();
-        w.player->estadoActual = c.estado;
+        w.player->CambiarEstado(static_cast<PlayerVR::estadosDelJuego>(c.estado));
         w.principal->SetOverride(c.nivel);
         w.Step(2);
         const bool moved = c.estado == PlayerVR::enMenu;

@@ -58,7 +58,7 @@ struct Arco {
 
 TEST(alargarContadorTiempo, PassingTheArchTurnsTheSecondsLeftIntoBonusAndRefillsTheCountdown) {
     Arco a(true);
-    a.player->estadoActual = PlayerVR::jugando;
+    a.player->CambiarEstado(PlayerVR::jugando);
     a.player->segundosParaCheckPoint = 7.5f;
     a.Entra(0);
     EXPECT_FLOAT_EQ(a.puntos->arcosBonusObtenidos, 8.5f);
@@ -72,7 +72,7 @@ TEST(alargarContadorTiempo, PassingTheArchTurnsTheSecondsLeftIntoBonusAndRefills
 
 TEST(alargarContadorTiempo, AnArchWithoutSoundRefillsSilentlyInAnyState) {
     Arco a(false);
-    a.player->estadoActual = PlayerVR::enMenu;
+    a.player->CambiarEstado(PlayerVR::enMenu);
     a.player->segundosParaCheckPoint = 3;
     a.Entra(0);
     EXPECT_FLOAT_EQ(a.puntos->arcosBonusObtenidos, 4);

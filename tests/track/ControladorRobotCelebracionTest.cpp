@@ -94,7 +94,7 @@ TEST(ControladorRobotCelebracion, TheAnimatorPlaysTheRobotsWalkAndCelebrationSty
     s.Seconds(0.5);
     for (auto& robot : s.tramo->controladoresRobots)
         EXPECT_EQ(State(*robot), CelebrationRobots::kEstilosCelebracion[robot->tipoCelebracion]);
-    s.player->estadoActual = PlayerVR::enMenu;
+    s.player->CambiarEstado(PlayerVR::enMenu);
     for (auto& robot : s.tramo->controladoresRobots) {
         robot->Restaurar();
         EXPECT_EQ(robot->tRobot->localPosition(), Vector3(0, 2.3f, 0));
@@ -108,7 +108,7 @@ TEST(ControladorRobotCelebracion, TheAnimatorPlaysTheRobotsWalkAndCelebrationSty
 TEST(ControladorRobotCelebracion, TheRobotsWalkAndCelebrateAgainAtTheNextCompletion) {
     EndSegment s;
     s.Celebrate();
-    s.player->estadoActual = PlayerVR::jugando;
+    s.player->CambiarEstado(PlayerVR::jugando);
     s.tramo->ReiniciarRobots();
     s.Seconds(4.1);
     ASSERT_FALSE(s.robotsShown());
@@ -116,7 +116,7 @@ TEST(ControladorRobotCelebracion, TheRobotsWalkAndCelebrateAgainAtTheNextComplet
     s.tramo->CambiarEstadoTramo(TramosInicialFinal::final);
     s.Frames(1);
     const float start = Distance(s.robot(0));
-    s.player->estadoActual = PlayerVR::finDeNivel;
+    s.player->CambiarEstado(PlayerVR::finDeNivel);
     s.Seconds(0.5);
     EXPECT_NEAR(Distance(s.robot(0)), start - 1.5f, 0.05f);
     EXPECT_EQ(State(s.robot(0)), CelebrationRobots::kEstilosCaminar[s.robot(0).tipoCaminar]);

@@ -44,7 +44,7 @@ struct EndSegment {
     // The ring places the segment in its final state and the player reaches the level-complete volume.
     void CompleteLevel() {
         tramo->CambiarEstadoTramo(TramosInicialFinal::final);
-        player->estadoActual = PlayerVR::finDeNivel;
+        player->CambiarEstado(PlayerVR::finDeNivel);
     }
     // Completes the level and lets every robot arrive.
     void Celebrate() {

@@ -42,7 +42,7 @@ TEST(TramosInicialFinal, TheDelayedResetRestoresTheRobotsAfter4SecondsOfGameTime
         SCOPED_TRACE(timeScale);
         EndSegment s;
         s.Celebrate();
-        s.player->estadoActual = PlayerVR::jugando;
+        s.player->CambiarEstado(PlayerVR::jugando);
         platform::Time::setTimeScale(timeScale);
         s.tramo->ReiniciarRobots();
         ASSERT_TRUE(s.tramo->corEsperaReiniciarRobots);
@@ -72,7 +72,7 @@ TEST(TramosInicialFinal, ADeathWithin4SecondsOfTheNextRunResetsTheRobotsAtOnceAn
         SCOPED_TRACE(secondsIntoRun);
         EndSegment s;
         s.Celebrate();
-        s.player->estadoActual = PlayerVR::jugando;
+        s.player->CambiarEstado(PlayerVR::jugando);
         s.tramo->ReiniciarRobots();
         s.Seconds(secondsIntoRun);
         EXPECT_EQ(s.robotsShown(), secondsIntoRun < 4);
@@ -105,7 +105,7 @@ TEST(TramosInicialFinal, WithoutAPendingResetTheImmediateOneOnlyHidesTheRobots) 
 TEST(TramosInicialFinal, ASecondStartDuringTheWaitKeepsTheFirstDeadline) {
     EndSegment s;
     s.Celebrate();
-    s.player->estadoActual = PlayerVR::jugando;
+    s.player->CambiarEstado(PlayerVR::jugando);
     s.tramo->ReiniciarRobots();
     const platform::SequenceHandle first = s.tramo->corEsperaReiniciarRobots;
     s.Seconds(2);
