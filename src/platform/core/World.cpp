@@ -213,6 +213,9 @@ void World::RequestStart(Component& c) {
 void World::RunStarts() {
     if (startQueue_.empty()) return;
     std::swap(startQueue_, startScratch_);
+    // A scene build wakes objects in hierarchy order; first frames still run in creation order, like Update.
+    std::sort(startScratch_.begin(), startScratch_.end(),
+              [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; });
     for (Component* c : startScratch_) {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;

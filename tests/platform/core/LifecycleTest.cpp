@@ -95,6 +95,23 @@ TEST_F(Lifecycle, ComponentsRunInCreationOrderAndNewOnesStartNextFrame) {
                              "c.LateUpdate"}));
 }
 
+
+TEST_F(Lifecycle, ASceneBuildWakesInHierarchyOrderButFirstFramesRunInCreationOrder) {
+    // "late" is created last but sits under the first root, so the build wakes it second.
+    world.BeginBuild();
+    auto& root1 = world.CreateGameObject("root1");
+    auto& root2 = world.CreateGameObject("root2");
+    AddRecorder(root1, "first");
+    AddRecorder(root2, "second");
+    auto& child = world.CreateGameObject("child", &root1.transform());
+    AddRecorder(child, "late");
+    world.EndBuild();
+    EXPECT_EQ(Take(), (Calls{"first.Awake", "first.OnEnable", "late.Awake", "late.OnEnable", "second.Awake",
+                             "second.OnEnable"}));
+    world.Step(1.0 / 72);
+    EXPECT_EQ(Take(), (Calls{"first.Start", "second.Start", "late.Start", "first.Update", "second.Update",
+                             "late.Update", "first.LateUpdate", "second.LateUpdate", "late.LateUpdate"}));
+}
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndAwakeWaitsForActivation) {
     auto& parent = world.CreateGameObject("p");
     auto& child = world.CreateGameObject("c", &parent.transform());
