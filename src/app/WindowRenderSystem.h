@@ -16,6 +16,7 @@ public:
 private:
     platform::GLRenderer& renderer_;
     void* window_;  // SDL_Window*
+    int swapInterval_ = -1;  // the vSyncCount last applied to the window; -1 before the first frame
 };
 
 }  // namespace game

@@ -104,6 +104,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     GameObject& wind = SceneBuilder::Node("Viento", player, {0, kHeadHeight, 3});
     auto& windSource = wind.AddComponent<platform::AudioSource>();
     windSource.loop = true;
+    windSource.playOnAwake = true;  // always running; the player sets its volume from the speed
     windSource.volume = 0;
     windSource.spatialBlend = 1;
     windSource.outputGroup = "FX";

@@ -27,6 +27,7 @@ SceneMaterials SceneMaterials::Create() {
     m.grietas = std::make_shared<Material>("Grietas", "Unlit");
     m.grietas->SetColor("_Color", {0.95f, 0.95f, 1, 0});
     m.grietas->renderMode = Material::RenderMode::Transparent;
+    m.grietas->alwaysOnTop = true;  // a wall closer than the overlay must not hide the cracks
     m.chispas = std::make_shared<Material>("Chispas", "Particles");
     m.chispas->SetColor("_Color", {0.6f, 0.9f, 1, 1});
     m.chispas->renderMode = Material::RenderMode::Additive;

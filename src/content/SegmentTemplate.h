@@ -1,4 +1,5 @@
 #pragma once
+#include "content/TrackContent.h"
 
 namespace game {
 
@@ -13,8 +14,8 @@ public:
     static void Build(Tramo& tramo, const SceneMaterials& escena, const ModuleMaterials& modulos);
 
     static constexpr int kDronesPorTramo = 5, kTorretasPorTramo = 5, kMorterosPorTramo = 5, kMinasPorTramo = 5;
-    // Side walls rise above the 8-unit ceiling, so wall mortars (heights 7.5 to 15) have a wall behind them.
-    static constexpr float kAltoPared = 16.0f;
+    // Side walls reach the ceiling, which is high enough for wall mortars (heights 7.5 to 15) under it.
+    static constexpr float kAltoPared = TrackContent::kHeight;
 
 private:
     static void Carcasa(Tramo& tramo, const SceneMaterials& escena, const ModuleMaterials& modulos);

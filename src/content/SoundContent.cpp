@@ -3,6 +3,7 @@
 #include "content/MusicLibrary.h"
 #include "content/SceneBuilder.h"
 #include "content/Soundtrack.h"
+#include "content/WindLoop.h"
 #include "flow/PlayerVR.h"
 #include "menu/ManagerSonidos.h"
 #include "platform/audio/AudioClip.h"
@@ -31,7 +32,10 @@ void SoundContent::Wire(ManagerSonidos& s, PlayerVR& player, platform::AudioSour
     oneShot.outputGroup = "FX";
     s.audioPrefab = &prefab;
 
-    if (auto* voice = player.audioSourceVozGameOver.get()) voice->clip = Soundtrack::RenderVoice(VoiceLine::GameOver);
+    // The player's own source: its reference field is only filled at the player's first frame.
+    if (auto* voice = player.gameObject().GetComponent<platform::AudioSource>())
+        voice->clip = Soundtrack::RenderVoice(VoiceLine::GameOver);
+    if (auto* wind = player.viento.get()) wind->clip = WindLoop::Render();
 
     s.musicas.assign(Soundtrack::kLevels, nullptr);
     s.pistaDeNivel = [library](int nivel) { return library->Level(nivel); };

@@ -20,7 +20,7 @@ public:
     static void BuildShell(platform::GameObject& segment, const SceneMaterials& materials);
 
     static constexpr float kHalfWidth = 10.0f;   // inner half width of the corridor
-    static constexpr float kHeight = 8.0f;       // floor to ceiling
+    static constexpr float kHeight = 16.0f;      // floor to ceiling: wall mortars sit up to 15 high
     static constexpr float kLength = 20.0f;      // along z
 };
 

@@ -7,7 +7,9 @@
 namespace game {
 
 void DisparaParaEmpezar::OnTriggerEnter(platform::Collider& other) {
-    if (other.gameObject().CompareTag("bala") && PlayerVR::instance) PlayerVR::instance->Empezar();
+    // Only from the menu: a stray shot during a run or the death effect must not restart the world under it.
+    PlayerVR* player = PlayerVR::instance;
+    if (other.gameObject().CompareTag("bala") && player && player->estadoActual == PlayerVR::enMenu) player->Empezar();
 }
 
 }  // namespace game

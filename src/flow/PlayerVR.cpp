@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/AccionesJugador.h"
+#include "flow/AspectoNivel.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/Debugs.h"
 #include "flow/Vibracion.h"
@@ -76,10 +77,14 @@ void PlayerVR::Start() {
     modeloHMD = XR::deviceModel();
     if (deviceTM) deviceTM->text = "Device: " + modeloHMD;
 
-    nivelActual = platform::Prefs::GetInt("nivelActual", 1);
-    siguienteNivelACompletar = platform::Prefs::GetInt("siguienteNivelACompletar", 1);
+    siguienteNivelACompletar = SiguienteNivelValido(platform::Prefs::GetInt("siguienteNivelACompletar", 1));
+    nivelActual = nivelDeArranque >= 1 && nivelDeArranque <= cantidadMaximaNiveles
+                      ? nivelDeArranque
+                      : NivelInicial(platform::Prefs::GetInt("nivelActual", 1), siguienteNivelACompletar);
     CambiarEstado(enMenu);
     segundosParaCheckPoint = SegundosIniciales(nivelActual);
+    // The menu behind the fade already wears the selected level's look.
+    personalizarEscenarioSegunNivel();
 
     controladorMovimiento = gameObject().GetComponent<ControladorSinDisco>();
     Invoke(&PlayerVR::RecolocarPlayer, 0.2f);
@@ -239,7 +244,7 @@ void PlayerVR::Empezar() {
 void PlayerVR::Morir() {
     if (estadoActual == muerto) return;
     TerminarPartidaSinCompletar();
-    StartSequence(EfectoMuerte());
+    StartSequence(pantalla.EfectoMuerte(*this));
 }
 
 void PlayerVR::TerminarPartidaSinCompletar() {
@@ -251,49 +256,6 @@ void PlayerVR::TerminarPartidaSinCompletar() {
     }
     if (tramoInicial) tramoInicial->ReiniciarRobotsYa();
     if (arma) arma->PosicionarBalas();
-}
-
-platform::Sequence PlayerVR::EfectoMuerte() {
-    float t = 0;
-    platform::MeshRenderer* grieta = nullptr;
-    platform::Color colorGrietas{1, 1, 1, 0};
-    if (grietas) {
-        grietas->SetActive(true);
-        // Every shard of the overlay shares one material, so the whole crack fades in together.
-        grieta = grietas->GetComponent<platform::MeshRenderer>();
-        if (grieta && grieta->sharedMaterial()) {
-            colorGrietas = grieta->sharedMaterial()->color();
-            colorGrietas.a = 0;
-            grieta->sharedMaterial()->setColor(colorGrietas);
-        }
-    }
-    float volumenInicial = audioSourceMusica ? audioSourceMusica->volume : 0;
-    if (tramoInicial) tramoInicial->ReiniciarRobotsYa();
-    if (ControladorMenu::instance) ControladorMenu::instance->ponerFXaCero();
-    platform::AudioMixer::Current().TransitionTo("Muerto", 0.01f);
-    eventoPartidaFinalizada.Invoke();
-    if (ManagerSonidos::instance) ManagerSonidos::instance->SuenaAqui(transform().position(), ManagerSonidos::muerte);
-    if (audioSourceVozGameOver) audioSourceVozGameOver->Play();
-    Time::setTimeScale(0);
-    while (t < 1) {
-        if (audioSourceMusica) {
-            audioSourceMusica->volume = volumenInicial * (1 - t);
-            audioSourceMusica->pitch = 1 - t;
-        }
-        if (grieta && grieta->sharedMaterial()) {
-            colorGrietas.a = t;
-            grieta->sharedMaterial()->setColor(colorGrietas);
-        }
-        t += Time::unscaledDeltaTime() * 0.5f;
-        co_await platform::NextFrame{};
-    }
-    co_await platform::WaitForSecondsRealtime(0.8f);
-    if (audioSourceMusica) audioSourceMusica->pitch = 1;
-    Time::setTimeScale(1);
-    eventoRestaurar.Invoke();
-    co_await platform::NextFrame{};
-    SetActive(grietas, false);
-    ReiniciarPartida(false);
 }
 
 void PlayerVR::ReiniciarSinMorir() {
@@ -364,6 +326,10 @@ void PlayerVR::FinDeCelebracion(float volumenInicial, bool animacionInterrumpida
 
 void PlayerVR::ReiniciarPartida(bool interrumpieronCelebracion) {
     CambiarEstado(enMenu);
+    // A run that ends in slow motion or pause must not leave the menu slowed down.
+    Time::setTimeScale(1);
+    timeEscaleAnterior = 1;
+    if (audioSourceMusica) audioSourceMusica->pitch = 1;
     if (managerTramos) managerTramos->ReiniciarTramos();
     numBloquesColocadosSinCheckPoint = 0;
     pisandoFlechasLaterales = pisandoFlechasVelocidad = 0;
@@ -405,24 +371,7 @@ void PlayerVR::RecolocarCamara(bool rotar) {
 }
 
 platform::Sequence PlayerVR::AnimacionFade(bool activarPantallaNegra) {
-    if (camaraFade) {
-        camaraFade->clearFlags = platform::Camera::ClearFlags::SolidColor;
-        camaraFade->setEnabled(true);
-    }
-    co_await platform::WaitForSeconds(2);
-    if (camaraFade) camaraFade->clearFlags = platform::Camera::ClearFlags::Depth;
-    float t = 0;
-    while (t < 1) {
-        if (fadeCanvas) fadeCanvas->alpha = activarPantallaNegra ? t : 1 - t;
-        t += Time::unscaledDeltaTime();
-        co_await platform::NextFrame{};
-    }
-    if (activarPantallaNegra) {
-        if (fadeCanvas) fadeCanvas->alpha = 1;
-    } else {
-        if (camaraFade) camaraFade->setEnabled(false);
-        if (fadeCanvas) fadeCanvas->alpha = 0;
-    }
+    return pantalla.AnimacionFade(*this, activarPantallaNegra);
 }
 
 void PlayerVR::CambiarEstadoDeArmas(bool dos, bool) {
@@ -458,27 +407,21 @@ void PlayerVR::CambiarEstadoDeArmas(bool dos, bool) {
     }
 }
 
-int PlayerVR::IndiceDeNivel() const {
-    int n = static_cast<int>(skyboxesDelNivel.size());
-    if (n == 0) return -1;
-    return ((nivelActual - 1) % n + n) % n;
-}
-
 void PlayerVR::personalizarEscenarioSegunNivel() {
-    int i = IndiceDeNivel();
-    if (i >= 0) platform::RenderSettings::Current().skybox = skyboxesDelNivel[static_cast<std::size_t>(i)];
+    AspectoNivel::AplicarCielo(*this);
     personalizarSueloYParedSegunNivel();
 }
 
-void PlayerVR::personalizarSueloYParedSegunNivel() {
-    int i = IndiceDeNivel();
-    if (i < 0) return;
-    auto k = static_cast<std::size_t>(i);
-    for (auto* m : {materialSuelo.get(), materialParedes.get()}) {
-        if (!m) continue;
-        if (k < colorPrincipalDelNivel.size()) m->SetColor("_Color", colorPrincipalDelNivel[k]);
-        if (k < colorReflejoDelNivel.size()) m->SetColor("_SpecColor", colorReflejoDelNivel[k]);
-    }
+void PlayerVR::personalizarSueloYParedSegunNivel() { AspectoNivel::AplicarSueloYPared(*this); }
+
+int PlayerVR::SiguienteNivelValido(int guardado) {
+    return Mathf::Clamp(guardado, 1, cantidadMaximaNiveles + 1);
+}
+
+int PlayerVR::NivelInicial(int guardado, int siguiente) {
+    const int jugable = Mathf::Clamp(SiguienteNivelValido(siguiente), 1, cantidadMaximaNiveles);
+    if (guardado < 1) return 1;
+    return guardado <= jugable ? guardado : jugable;
 }
 
 void PlayerVR::Vibra(platform::XRNode manoQueVibra, int tipoVibracion) {

@@ -7,6 +7,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Types.h"
+#include "flow/PantallaJugador.h"
 #include "platform/input/XR.h"
 #include "platform/render/Material.h"
 
@@ -105,6 +106,8 @@ public:
     float timeEscaleAnterior = 1;
     platform::Ref<platform::GameObject> textoPause;
     int presence = platform::XR::kPresenceUnsupported;
+    // A level chosen for this launch only (the command line), 1..30; 0 reads the saved one. Never stored by itself.
+    int nivelDeArranque = 0;
 
     void Awake() override;
     void Start() override;
@@ -131,14 +134,18 @@ public:
 
     // The countdown at the start of a run on this level, seconds.
     static float SegundosIniciales(int nivel) { return nivel < 2 ? 30.0f : 20.0f; }
+    // The level the menu opens on: the saved one while it is playable, else the highest playable level.
+    static int NivelInicial(int guardado, int siguienteNivelACompletar);
+    // A stored "siguienteNivelACompletar" in the range the game can reach: 1..31 (31 once level 30 is done).
+    static int SiguienteNivelValido(int guardado);
 
 private:
     void GestionarPause();
     // What a death and a quit share: the run is reported unfinished and the world starts to reset.
     void TerminarPartidaSinCompletar();
-    platform::Sequence EfectoMuerte();
     platform::Sequence SecuenciaFinDeNivel();
-    int IndiceDeNivel() const;
+
+    PantallaJugador pantalla;
 };
 
 }  // namespace game

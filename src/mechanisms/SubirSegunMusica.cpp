@@ -9,10 +9,14 @@ namespace game {
 
 void SubirSegunMusica::TomarPosicionBase() {
     situacionDelJugador = desconocido;
+    if (desplazado_ && transform().localPosition() == ultimaLocal_) transform().setLocalPosition(reposoLocal_);
+    desplazado_ = false;
     posicionBase = transform().position();
+    reposoLocal_ = transform().localPosition();
 }
 
 void SubirSegunMusica::OnEnable() { TomarPosicionBase(); }
+
 
 void SubirSegunMusica::Start() { TomarPosicionBase(); }
 
@@ -22,6 +26,8 @@ void SubirSegunMusica::Update() {
     const float nivel = ValoresDeMusicaParaObjetos::instance->nivelDeMusicaLerp;
     const float altura = std::max(1.5f - 8 * nivel, -0.5f);
     transform().setPosition({posicionBase.x, posicionBase.y + altura, posicionBase.z});
+    ultimaLocal_ = transform().localPosition();
+    desplazado_ = true;
 }
 
 }  // namespace game

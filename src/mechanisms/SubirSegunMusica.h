@@ -22,6 +22,11 @@ public:
 
 private:
     void TomarPosicionBase();
+    // A piece still where this component last put it is taken back to its rest before a capture, so switching
+    // it (or its module) off and on never adds the last offset to the base; a piece moved by anyone else is not.
+    platform::Vector3 reposoLocal_{0, 0, 0};
+    platform::Vector3 ultimaLocal_{0, 0, 0};
+    bool desplazado_ = false;
 };
 
 }  // namespace game

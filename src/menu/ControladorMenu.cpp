@@ -64,7 +64,8 @@ void ControladorMenu::GrabarDatosPlayerPrefs() {
     if (p) {
         Prefs::SetInt("dosArmas", p->dosArmas ? 1 : 0);
         Prefs::SetInt("controlConCabeza", p->controlDelJuego);
-        Prefs::SetInt("nivelActual", p->nivelActual);
+        // A locked level reached by a debug jump is played, never stored: the next launch must open on a playable one.
+        if (p->nivelActual <= p->siguienteNivelACompletar) Prefs::SetInt("nivelActual", p->nivelActual);
     }
     Prefs::Save();
 }

@@ -83,6 +83,8 @@ TEST_F(Endings, TheDeathEffectStopsGameTimeWhileCracksFadeInAndTheMusicSlowsToSi
     Frames(1);
     auto* crack = player().grietas->GetComponent<platform::MeshRenderer>();
     ASSERT_NE(crack, nullptr);
+    ASSERT_NE(player().audioSourceVozGameOver->clip, nullptr);
+    EXPECT_TRUE(player().audioSourceVozGameOver->isPlaying()) << "the game-over voice speaks";
     EXPECT_TRUE(player().grietas->activeSelf());
     float gameTime = Time::time();
     float lastAlpha = -1, lastPitch = 2;

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <string>
+
 #include "flow/ControladorSinDisco.h"
+#include "flow/DisparaParaEmpezar.h"
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
 #include "platform/core/World.h"
 #include "platform/input/XR.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/store/Prefs.h"
 #include "score/Puntos.h"
 #include "support/GameFixture.h"
@@ -210,6 +218,146 @@ TEST_F(PlayerFlow, TheCelebrationCanBeCutShortOnlyAfterTwoOrFiveSeconds) {
         ControladorMenu::instance->Iniciar();
         EXPECT_EQ(player().estadoActual, PlayerVR::jugando);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class SavedLevel : public GameFixture {
+protected:
+    // The preferences a previous launch left behind.
+    std::string PrefsWith(int nivel, int siguiente) {
+        std::string path = FreshPrefsPath().string();
+        platform::Prefs::Open(path);
+        platform::Prefs::SetInt("nivelActual", nivel);
+        platform::Prefs::SetInt("siguienteNivelACompletar", siguiente);
+        EXPECT_TRUE(platform::Prefs::Save());
+        return path;
+    }
+    void LaunchWith(const std::string& prefs, int level = 0) {
+        RunOptions o;
+        o.prefsPath = prefs;
+        o.level = level;
+        Launch(o);
+        Frames(1);
+    }
+};
+
+TEST_F(SavedLevel, TheMenuOpensOnAPlayableLevelWhateverWasStored) {
+    struct Case {
+        int stored, siguiente, expected;
+    };
+    const Case cases[] = {{5, 5, 5}, {3, 5, 3}, {7, 3, 3}, {0, 3, 1}, {30, 31, 30}, {INT_MIN, 4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored << ", next to complete " << c.siguiente);
+        LaunchWith(PrefsWith(c.stored, c.siguiente));
+        EXPECT_EQ(player().nivelActual, c.expected);
+        Tap("Return");
+        Frames(2);
+        EXPECT_EQ(player().estadoActual, PlayerVR::jugando) << "a plain start plays the selected level";
+    }
+}
+
+TEST_F(SavedLevel, AChosenLevelIsForThisLaunchOnly) {
+    const std::string prefs = PrefsWith(1, 1);
+    LaunchWith(prefs, 7);
+    EXPECT_EQ(player().nivelActual, 7);
+    Tap("Return");
+    Frames(2);
+    ASSERT_EQ(player().estadoActual, PlayerVR::jugando);  // locked, yet a chosen level starts
+    player().Morir();
+    Seconds(3.5);
+    ASSERT_EQ(player().estadoActual, PlayerVR::enMenu);
+
+    LaunchWith(prefs);
+    EXPECT_EQ(player().nivelActual, 1);
+    Tap("Return");
+    Frames(2);
+    EXPECT_EQ(player().estadoActual, PlayerVR::jugando);
+}
+
+TEST_F(SavedLevel, TheSavedLevelsLookShowsBeforeTheFadeEnds) {
+    LaunchWith(PrefsWith(5, 5));
+    const auto& vr = player();
+    const auto i = static_cast<std::size_t>(4 % vr.skyboxesDelNivel.size());
+    EXPECT_EQ(platform::RenderSettings::Current().skybox, vr.skyboxesDelNivel[i]);
+    EXPECT_EQ(vr.materialSuelo->GetColor("_Color"), vr.colorPrincipalDelNivel[i]);
+    EXPECT_EQ(vr.materialParedes->GetColor("_SpecColor"), vr.colorReflejoDelNivel[i]);
+    EXPECT_NE(vr.colorPrincipalDelNivel[i], vr.colorPrincipalDelNivel[0]);
+}
+
+class SlowMotionEnding : public GameFixture {};
+
+TEST_F(SlowMotionEnding, EveryReturnToTheMenuRestoresFullSpeedAndPitch) {
+    for (const char* ending : {"quit", "completion"}) {
+        SCOPED_TRACE(ending);
+        LaunchRun(2);
+        Seconds(2);
+        Hold("Vertical", -1);
+        Seconds(0.8);  // slow motion holds about 80 frames before it eases back
+        ASSERT_LT(Time::timeScale(), 0.6f);
+        if (std::string(ending) == "quit") {
+            Tap("Escape");
+            Frames(3);
+            Tap("Escape");
+            Frames(3);
+        } else {
+            player().NivelCompletado();
+            Seconds(24);
+        }
+        Hold("Vertical", 0);
+        ASSERT_EQ(player().estadoActual, PlayerVR::enMenu);
+        Frames(2);
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_EQ(player().audioSourceMusica->pitch, 1);
+    }
+}
+
+TEST(DisparaParaEmpezar, AShotStartsARunOnlyFromTheMenu) {
+    const std::pair<PlayerVR::estadosDelJuego, PlayerVR::estadosDelJuego> cases[] = {
+        {PlayerVR::enMenu, PlayerVR::jugando},
+        {PlayerVR::muerto, PlayerVR::muerto},
+        {PlayerVR::finDeNivel, PlayerVR::finDeNivel},
+        {PlayerVR::pausa, PlayerVR::pausa}};
+    for (auto [before, after] : cases) {
+        SCOPED_TRACE(before);
+        platform::World world;
+        platform::Prefs::UseMemoryOnly();
+        auto& player = world.CreateGameObject("Player").AddComponent<PlayerVR>();
+        auto& volumen = world.CreateGameObject("Empezar").AddComponent<DisparaParaEmpezar>();
+        platform::GameObject& bala = world.CreateGameObject("Bala");
+        bala.tag = "bala";
+        auto& collider = bala.AddComponent<platform::BoxCollider>();
+        world.Step(1.0 / 72);
+        player.CambiarEstado(before);
+        volumen.OnTriggerEnter(collider);
+        EXPECT_EQ(player.estadoActual, after);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class Wind : public GameFixture {};
+
+TEST_F(Wind, ALoopingWindPlaysAndRisesWithSpeedOnlyDuringARun) {
+    Launch();
+    Frames(2);
+    platform::AudioSource& viento = *player().viento;
+    ASSERT_NE(viento.clip, nullptr);
+    EXPECT_TRUE(viento.loop);
+    EXPECT_TRUE(viento.isPlaying());
+    EXPECT_EQ(viento.volume, 0);
+    Tap("Return");
+    Frames(2);
+    player().velocidadJugador = {0, 0, 50};
+    Frames(1);
+    EXPECT_NEAR(viento.volume, 0.5f, 0.05f);
+    // Its loop joins without a jump: the last sample runs on into the first.
+    const auto& s = viento.clip->samples();
+    EXPECT_LT(std::fabs(s.back() - s.front()), 0.1f);
 }
 
 }  // namespace

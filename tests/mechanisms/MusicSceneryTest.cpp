@@ -117,6 +117,25 @@ TEST(SubirSegunMusica, ReEnabledElsewhereItMovesAroundItsNewSpotAndRestsWhileFar
     EXPECT_EQ(pieza.transform().position().y, 1);
 }
 
+TEST(SubirSegunMusica, AModuleSwitchedOffAndOnAgainNeverClimbs) {
+    MusicWorld w;
+    GameObject& modulo = w.world.CreateGameObject("Modulo");
+    modulo.transform().setPosition({0, 0, 10});
+    GameObject& go = w.world.CreateGameObject("Pieza", &modulo.transform());
+    go.transform().setLocalPosition({2, 1, 0});
+    auto& pieza = go.AddComponent<SubirSegunMusica>();
+    w.FijarNivelSuavizado(0);
+    for (float z : {10.0f, 10.0f, 20.0f, 25.0f}) {
+        SCOPED_TRACE(z);
+        modulo.SetActive(false);
+        modulo.transform().setPosition({0, 0, z});
+        modulo.SetActive(true);
+        w.Step();
+        EXPECT_EQ(pieza.posicionBase, Vector3(2, 1, z));
+        EXPECT_NEAR(pieza.transform().position().y, 2.5f, 1e-5);
+    }
+}
+
 TEST(rotarSegunMusica, EachModeTurnsThePieceAboutItsLocalVerticalAxis) {
     // A tilted piece: the set-yaw modes keep its local x and z angles, the spin turns about its own tilted axis.
     auto tilted = [](float yaw) { return Quaternions::Euler(30, yaw, 20); };

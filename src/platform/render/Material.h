@@ -26,6 +26,8 @@ public:
     std::string name;
     std::string shader;  // a name Shader::Find knows; unknown names draw as "Standard"
     RenderMode renderMode = RenderMode::Opaque;
+    // Drawn after the rest of the camera's scene, blended and without the depth test (screen effects at the eye).
+    bool alwaysOnTop = false;
 
     void SetColor(std::string_view property, const Color& c);
     Color GetColor(std::string_view property) const;  // black when absent

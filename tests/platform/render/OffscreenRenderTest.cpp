@@ -364,3 +364,20 @@ TEST_F(Pictures, MenuLikeScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pictures, AnAlwaysOnTopSurfaceShowsThroughAWallCloserThanItIs) {
+    camera = &AddCamera({0, 0, 0});
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->nearClipPlane = 0.05f;
+    const Color wall{0.2f, 0.2f, 0.9f, 1};
+    AddMesh(Mesh::Quad(), Make("Unlit", wall), {0, 0, 0.2f}, {2, 2, 1});
+    auto cracks = Make("Unlit", {1, 1, 1, 0.5f}, Material::RenderMode::Transparent);
+    AddMesh(Mesh::Quad(), cracks, {0, 0, 0.3f}, {0.05f, 0.05f, 1});
+    EXPECT_LT(Distance(Shot("on-top-hidden").At(kWidth / 2, kHeight / 2), wall), kByte) << "depth-tested: hidden";
+    cracks->alwaysOnTop = true;
+    EXPECT_LT(Distance(Shot("on-top").At(kWidth / 2, kHeight / 2), Mix(wall, {1, 1, 1, 1}, 0.5f)), kByte);
+}
+
+}  // namespace

@@ -417,7 +417,7 @@ struct GLRenderer::Impl {
 
     // Reused every frame.
     std::vector<Camera*> cameras;
-    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem> opaque, transparent, onTop;  // onTop: Material::alwaysOnTop, drawn last without depth
     std::vector<Instance> instances;
     std::vector<const Light*> directional, points;
     std::vector<TextLayout::Quad> quads;
@@ -649,7 +649,8 @@ struct GLRenderer::Impl {
 
     void Render(World& world, int width, int height);
     void RenderCamera(World& world, Camera& camera, int width, int height);
-    void DrawMeshes(const std::vector<DrawItem>& items, bool blended);
+    // `base`: index of the first item's values in the instance buffer.
+    void DrawMeshes(const std::vector<DrawItem>& items, bool blended, std::size_t base);
     void DrawText(World& world, const Camera& camera, const Frustum& frustum);
     void DrawSprites(const Camera& camera);
     void DrawOverlays(World& world);
@@ -744,6 +745,7 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     // What the camera sees.
     opaque.clear();
     transparent.clear();
+    onTop.clear();
     for (const MeshRenderer* r : registry.meshRenderers) {
         const Mesh* m = r->mesh.get();
         if (!m || m->indices.empty() || !camera.Sees(r->gameObject().layer)) continue;
@@ -760,7 +762,7 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
                       glm::distance(eye, b.center),
                       static_cast<std::uint8_t>(model == Shader::Model::Lit),
                       static_cast<std::uint8_t>(mat->renderMode)};
-        (mat->transparent() ? transparent : opaque).push_back(item);
+        (mat->alwaysOnTop ? onTop : mat->transparent() ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.lit != b.lit) return a.lit > b.lit;
@@ -768,10 +770,12 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         return a.renderer->creationIndex() < b.renderer->creationIndex();
     });
-    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    auto backToFront = [](const DrawItem& a, const DrawItem& b) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.renderer->creationIndex() < b.renderer->creationIndex();
-    });
+    };
+    std::sort(transparent.begin(), transparent.end(), backToFront);
+    std::sort(onTop.begin(), onTop.end(), backToFront);
 
     // Lights: the brightest directional ones, the nearest point ones.
     directional.clear();
@@ -839,6 +843,7 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     };
     build(opaque);
     build(transparent);
+    build(onTop);
     Stream(gl, instanceBuffer, instanceCapacity, instances);
 
     gl.UseProgram(meshProgram);
@@ -855,10 +860,10 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     gl.Uniform3fv(mesh.fog, 1, fog);
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
-    DrawMeshes(opaque, false);
+    DrawMeshes(opaque, false, 0);
     gl.Enable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
-    DrawMeshes(transparent, true);
+    DrawMeshes(transparent, true, opaque.size());
 
     for (GLuint p : {textProgram, particleProgram}) {
         gl.UseProgram(p);
@@ -873,12 +878,18 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     DrawText(world, camera, frustum);
     DrawSprites(camera);
     gl.Enable(GL_CULL_FACE);
+    if (!onTop.empty()) {
+        // Screen effects just ahead of the eye stay visible even with a wall closer than they are.
+        gl.UseProgram(meshProgram);
+        gl.Disable(GL_DEPTH_TEST);
+        DrawMeshes(onTop, true, opaque.size() + transparent.size());
+        gl.Enable(GL_DEPTH_TEST);
+    }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
 }
 
-void GLRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool blended) {
-    const std::size_t base = blended ? opaque.size() : 0;
+void GLRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool blended, std::size_t base) {
     std::size_t i = 0;
     int lit = -1, mode = -1;
     while (i < items.size()) {
