@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 
 namespace game {
@@ -17,6 +18,11 @@ public:
     // Saves the store whatever the count, then clears it.
     void ComprobarPlayerPrefSinGuardar();
 
+    // Drops every stored value that breaks the key table (wrong type, out of range, unknown name), one warning per
+    // key, so that game code only ever reads values in range or the defaults. Keys outside the table are kept.
+    // Run right after the store is opened.
+    static void ValidarValoresGuardados();
+
     // The key table: names and defaults when absent.
     static constexpr int kNivelActualPorDefecto = 1;
     static constexpr int kSiguienteNivelPorDefecto = 1;
@@ -27,6 +33,11 @@ public:
     static constexpr int kControlPorDefecto = 0;
     static constexpr const char* kRecordNivel = "RecordNivel";
     static constexpr const char* kRecordPorcentajeNivel = "RecordPorcentajeNivel";
+    static constexpr int kNiveles = 30;
+    // Stored under "Language"; entry 0 is the fallback.
+    static constexpr std::array<std::string_view, 11> kIdiomas = {"English", "Spanish",  "Catalan",    "Chinese",
+                                                                  "French",  "German",   "Italian",    "Japanese",
+                                                                  "Korean",  "Portuguese", "Russian"};
 };
 
 }  // namespace game

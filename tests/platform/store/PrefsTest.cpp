@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +12,15 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/TempDir.h"
@@ -152,13 +158,9 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideReportedOnceAndReplacedByTheNextSave) 
         {"truncated", "{\"a\": 1,"},
         {"array", "[1, 2]"},
         {"bare number", "42"},
-        {"float value", "{\"a\": 1.5}"},
-        {"bool value", "{\"a\": true}"},
-        {"null value", "{\"a\": null}"},
-        {"nested object", "{\"a\": {\"b\": 1}}"},
-        {"int out of range", "{\"a\": 4294967296}"},
-        {"negative out of range", "{\"a\": -2147483649}"},
-        {"one bad value among good", "{\"good\": 1, \"a\": [1]}"},
+        {"bare string", "\"a\""},
+        {"two objects", "{\"a\": 1}{\"good\": 2}"},
+        {"larger than the cap", "{\"good\": 1, \"a\": \"" + std::string(Prefs::kMaxFileBytes, 'x') + "\"}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +291,7 @@ TEST_F(PrefsTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {
     EXPECT_EQ(Prefs::GetString("state"), "old");
     EXPECT_FALSE(Prefs::HasKey("extra"));
     EXPECT_TRUE(Log::Recent().empty());
+    EXPECT_FALSE(fs::exists(Suffixed(file, ".tmp-" + std::to_string(child)))) << "the next open removes it";
 }
 
 TEST_F(PrefsTest, KillAtRandomInstantsLeavesOldOrNewNeverBroken) {
@@ -346,6 +349,338 @@ TEST_F(PrefsTest, KillAtRandomInstantsLeavesOldOrNewNeverBroken) {
     Prefs::Open(file);
     EXPECT_TRUE(Log::Recent().empty());
     EXPECT_EQ(Prefs::GetString("key1000").size(), 200u);
+}
+
+// The names in `folder`, sorted, with what each one is; for checking that nothing was created, moved or changed.
+std::string Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string line = entry.path().filename().string() + ":" +
+                           std::to_string(static_cast<int>(entry.symlink_status().type()));
+        if (entry.is_symlink()) line += "->" + fs::read_symlink(entry.path()).string();
+        if (entry.symlink_status().type() == fs::file_type::regular) line += "=" + ReadBytes(entry.path());
+        names.push_back(line);
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const auto& n : names) all += n + "\n";
+    return all;
+}
+
+// What `path` is and, for a folder, what it holds.
+std::string Describe(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    std::string text = std::to_string(static_cast<int>(status.type()));
+    if (status.type() == fs::file_type::symlink) text += "->" + fs::read_symlink(path, ec).string();
+    if (status.type() == fs::file_type::directory) text += "\n" + Listing(path);
+    return text;
+}
+
+void MakeSocket(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+TEST_F(PrefsTest, PathThatIsNoFileIsRefusedOnceLeftAloneAndEverySaveFails) {
+    const struct {
+        const char* name;
+        std::function<fs::path(const fs::path& dir)> make;
+        const char* why;
+    } cases[] = {
+        {"empty folder", [](const fs::path& d) { fs::create_directory(d / "prefs.json"); return d / "prefs.json"; },
+         "a folder"},
+        {"folder with files",
+         [](const fs::path& d) {
+             fs::create_directory(d / "prefs.json");
+             WriteBytes(d / "prefs.json" / "keep.txt", "keep me");
+             return d / "prefs.json";
+         },
+         "a folder"},
+        {"/dev/null", [](const fs::path&) { return fs::path("/dev/null"); }, "a device"},
+        {"/dev/zero", [](const fs::path&) { return fs::path("/dev/zero"); }, "a device"},
+        {"FIFO",
+         [](const fs::path& d) {
+             EXPECT_EQ(::mkfifo((d / "prefs.json").c_str(), 0600), 0);
+             return d / "prefs.json";
+         },
+         "a FIFO"},
+        {"socket", [](const fs::path& d) { MakeSocket(d / "prefs.json"); return d / "prefs.json"; }, "a socket"},
+        {"link to a folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "real");
+             fs::create_symlink("real", d / "prefs.json");
+             return d / "prefs.json";
+         },
+         "a folder"},
+        {"link to /dev/null",
+         [](const fs::path& d) {
+             fs::create_symlink("/dev/null", d / "prefs.json");
+             return d / "prefs.json";
+         },
+         "a device"},
+        {"link loop",
+         [](const fs::path& d) {
+             fs::create_symlink("b.json", d / "prefs.json");
+             fs::create_symlink("prefs.json", d / "b.json");
+             return d / "prefs.json";
+         },
+         "loops"},
+        {"trailing slash", [](const fs::path& d) { return d / "sub" / ""; }, "does not name a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path path = c.make(caseDir.path());
+        const std::string pathBefore = Describe(path);
+        const std::string folderBefore = Listing(caseDir.path());
+        Log::Clear();
+
+        Prefs::Open(path);
+        ASSERT_EQ(Log::Recent().size(), 1u) << "one clear message";
+        EXPECT_EQ(LinesWith("warning: "), 1u);
+        EXPECT_EQ(LinesWith(path.string()), 1u);
+        EXPECT_EQ(LinesWith(c.why), 1u) << Log::Recent()[0];
+        EXPECT_FALSE(Prefs::HasKey("n"));
+        EXPECT_EQ(Describe(path), pathBefore);
+        EXPECT_EQ(Listing(caseDir.path()), folderBefore) << "nothing set aside, nothing created";
+
+        Prefs::SetInt("n", 4);
+        EXPECT_EQ(Prefs::GetInt("n"), 4) << "the game runs on from memory";
+        Log::Clear();
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(Prefs::SaveErrorCount(), 2);
+        EXPECT_EQ(LinesWith("error: "), 2u);
+        EXPECT_EQ(LinesWith(c.why), 2u);
+        EXPECT_EQ(Describe(path), pathBefore);
+        EXPECT_EQ(Listing(caseDir.path()), folderBefore);
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+TEST_F(PrefsTest, SymbolicLinkIsFollowedAndStaysALinkWhenItsTargetIsReplaced) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link (under the folder) and what it points to
+        std::string real;                                        // the file behind them, under the folder
+        bool realExists;
+    } cases[] = {
+        {"relative", {{"prefs.json", "real.json"}}, "real.json", true},
+        {"absolute into another folder", {{"prefs.json", "@/elsewhere/real.json"}}, "elsewhere/real.json", true},
+        {"chain of two", {{"prefs.json", "mid.json"}, {"mid.json", "deeper/real.json"}}, "deeper/real.json", true},
+        {"dangling", {{"prefs.json", "absent/real.json"}}, "absent/real.json", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path real = caseDir / c.real;
+        if (c.realExists) {
+            fs::create_directories(real.parent_path());
+            WriteBytes(real, "{\"n\": 1, \"keep\": \"x\"}");
+        }
+        const auto pointsTo = [&](const std::string& to) {
+            return to.starts_with("@") ? fs::path(caseDir.path().string() + to.substr(1)) : fs::path(to);
+        };
+        for (const auto& [link, to] : c.links) fs::create_symlink(pointsTo(to), caseDir / link);
+        const fs::path path = caseDir / "prefs.json";
+        Log::Clear();
+
+        Prefs::Open(path);
+        EXPECT_EQ(Prefs::GetInt("n", 0), c.realExists ? 1 : 0);
+        Prefs::SetInt("n", 2);
+        ASSERT_TRUE(Prefs::Save());
+        for (const auto& [link, to] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(caseDir / link)) << link;
+            EXPECT_EQ(fs::read_symlink(caseDir / link), pointsTo(to));
+        }
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+        const auto doc = nlohmann::json::parse(ReadBytes(real));
+        EXPECT_EQ(doc["n"], 2);
+        EXPECT_EQ(doc.contains("keep"), c.realExists);
+        for (const auto& entry : fs::recursive_directory_iterator(caseDir.path()))
+            EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+        EXPECT_TRUE(Log::Recent().empty());
+    }
+}
+
+TEST_F(PrefsTest, UnreadableTargetOfALinkIsSetAsideAndTheLinkKept) {
+    fs::create_directories(file.parent_path());
+    const fs::path real = file.parent_path() / "real.json";
+    WriteBytes(real, "not json");
+    fs::create_symlink("real.json", file);
+
+    Prefs::Open(file);
+    EXPECT_EQ(ReadBytes(Suffixed(real, ".corrupt-1")), "not json");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(LinesWith("warning: "), 1u);
+    Prefs::SetInt("n", 3);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(real))["n"], 3);
+}
+
+TEST_F(PrefsTest, SaveKeepsThePermissionsOfTheOldFile) {
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, "{}");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    Prefs::Open(file);
+    Prefs::SetInt("n", 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(PrefsTest, OpenRemovesOnlyTheTemporariesOfSavesThatDied) {
+    const auto deadPid = [] {
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(0);
+        ::waitpid(pid, nullptr, 0);
+        return pid;
+    };
+    const pid_t dead = deadPid();
+    const pid_t deadToo = deadPid();
+    fs::create_directories(file.parent_path());
+    const auto temp = [&](const std::string& name) { return file.parent_path() / name; };
+    const std::string deadTemp = "prefs.json.tmp-" + std::to_string(dead);
+    const std::string ownTemp = "prefs.json.tmp-" + std::to_string(::getpid());
+    WriteBytes(temp(deadTemp), "{\"half\": ");
+    WriteBytes(temp(ownTemp), "{\"half\": ");
+    // The parent process is alive and may be saving into its own temporary right now.
+    const std::string liveTemp = "prefs.json.tmp-" + std::to_string(::getppid());
+    WriteBytes(temp(liveTemp), "live");
+    WriteBytes(temp("prefs.json.tmp-abc"), "not a pid");
+    WriteBytes(temp("other.json.tmp-" + std::to_string(dead)), "another file's");
+    fs::create_directory(temp("prefs.json.tmp-" + std::to_string(deadToo)));
+    WriteBytes(file, "{\"n\": 5}");
+
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("n"), 5);
+    EXPECT_TRUE(Log::Recent().empty());
+    EXPECT_FALSE(fs::exists(temp(deadTemp)));
+    EXPECT_FALSE(fs::exists(temp(ownTemp)));
+    EXPECT_TRUE(fs::exists(temp(liveTemp)));
+    EXPECT_TRUE(fs::exists(temp("prefs.json.tmp-abc")));
+    EXPECT_TRUE(fs::exists(temp("other.json.tmp-" + std::to_string(dead))));
+    EXPECT_TRUE(fs::is_directory(temp("prefs.json.tmp-" + std::to_string(deadToo)))) << "only files are removed";
+}
+
+TEST_F(PrefsTest, ValueOfAnotherTypeIsKeptAsReadButNeverReadAsIntOrString) {
+    const struct {
+        const char* name;
+        const char* json;
+    } cases[] = {
+        {"real", "1.5"},
+        {"integral real", "3.0"},
+        {"bool", "true"},
+        {"null", "null"},
+        {"array", "[1, \"x\"]"},
+        {"object", "{\"b\": 1}"},
+        {"above int", "2147483648"},
+        {"below int", "-2147483649"},
+        {"largest unsigned", "18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path path = caseDir / "prefs.json";
+        WriteBytes(path, std::string("{\"good\": 1, \"a\": ") + c.json + ", \"text\": \"s\"}");
+        Log::Clear();
+
+        Prefs::Open(path);
+        EXPECT_TRUE(Log::Recent().empty()) << "a key a later version wrote is no damage";
+        EXPECT_FALSE(fs::exists(Suffixed(path, ".corrupt-1")));
+        EXPECT_EQ(Prefs::GetInt("good"), 1);
+        EXPECT_EQ(Prefs::GetString("text"), "s");
+        EXPECT_TRUE(Prefs::HasKey("a"));
+        EXPECT_EQ(Prefs::TypeOf("a"), Prefs::Type::Other);
+        EXPECT_EQ(Prefs::GetInt("a", 5), 5);
+        EXPECT_EQ(Prefs::GetString("a", "d"), "d");
+        ASSERT_TRUE(Prefs::Save());
+        EXPECT_EQ(nlohmann::json::parse(ReadBytes(path))["a"], nlohmann::json::parse(c.json)) << "kept as it was";
+
+        Prefs::DropKey("a", "the reason");
+        ASSERT_EQ(Log::Recent().size(), 1u);
+        EXPECT_EQ(LinesWith("warning: "), 1u);
+        EXPECT_EQ(LinesWith("'a' = " + nlohmann::json::parse(c.json).dump()), 1u) << Log::Recent()[0];
+        EXPECT_EQ(LinesWith("the reason"), 1u);
+        EXPECT_EQ(Prefs::TypeOf("a"), Prefs::Type::Missing);
+        ASSERT_TRUE(Prefs::Save());
+        const auto doc = nlohmann::json::parse(ReadBytes(path));
+        EXPECT_FALSE(doc.contains("a"));
+        EXPECT_EQ(doc["good"], 1);
+    }
+}
+
+TEST_F(PrefsTest, SizeCapSetsAsideOnlyWhatIsLarger) {
+    const auto withSize = [](std::size_t size) {
+        const std::string head = "{\"a\": \"", tail = "\"}";
+        return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+    };
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, withSize(Prefs::kMaxFileBytes));
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetString("a").size(), Prefs::kMaxFileBytes - 9);
+    EXPECT_TRUE(Log::Recent().empty());
+
+    WriteBytes(file, withSize(Prefs::kMaxFileBytes + 1));
+    Prefs::Open(file);
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(fs::file_size(Suffixed(file, ".corrupt-1")), Prefs::kMaxFileBytes + 1);
+    EXPECT_EQ(LinesWith("larger than"), 1u);
+}
+
+TEST_F(PrefsTest, FailedSavesAreCountedUntilTheStoreIsOpenedAgain) {
+    const struct {
+        const char* name;
+        std::function<fs::path(const fs::path& dir)> make;
+    } cases[] = {
+        {"parent is a file",
+         [](const fs::path& d) {
+             WriteBytes(d / "blocker", "x");
+             return d / "blocker" / "prefs.json";
+         }},
+        {"read-only folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "ro");
+             fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+             return d / "ro" / "prefs.json";
+         }},
+        {"becomes a folder after opening", [](const fs::path& d) { return d / "prefs.json"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) == "read-only folder" && ::geteuid() == 0) continue;  // root writes anyway
+        test::TempDir caseDir;
+        const fs::path path = c.make(caseDir.path());
+        Prefs::Open(path);
+        if (std::string_view(c.name) == "becomes a folder after opening") fs::create_directory(path);
+        EXPECT_EQ(Prefs::SaveErrorCount(), 0);
+        Prefs::SetInt("n", 1);
+        Log::Clear();
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(Prefs::SaveErrorCount(), 2);
+        EXPECT_EQ(LinesWith("error: "), 2u);
+        if (fs::is_directory(path)) {
+            EXPECT_TRUE(fs::is_empty(path)) << "the folder is left alone";
+        }
+
+        Prefs::Open(caseDir / "good.json");
+        EXPECT_EQ(Prefs::SaveErrorCount(), 0);
+        EXPECT_TRUE(Prefs::Save());
+        EXPECT_EQ(Prefs::SaveErrorCount(), 0);
+        fs::permissions(caseDir.path(), fs::perms::all);
+        std::error_code ec;
+        fs::permissions(caseDir / "ro", fs::perms::all, ec);
+    }
 }
 
 }  // namespace

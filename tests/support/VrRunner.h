@@ -1,0 +1,28 @@
+#pragma once
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace game::testing {
+
+struct VrRunnerResult {
+    int status = -1;  // exit status; -1 when it did not exit normally
+    std::string out;
+};
+
+// Runs the built vrrunner with `args`; stdout is captured, stderr is folded into it when `withErrors`.
+inline VrRunnerResult RunVrRunner(const std::string& args, bool withErrors = false) {
+    const std::string cmd = std::string(VRRUNNER_EXE) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+    VrRunnerResult r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
+    const int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+}  // namespace game::testing
