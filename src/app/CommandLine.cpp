@@ -2,39 +2,117 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "flow/PlayerVR.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/Printable.h"
 
 namespace game {
+
+namespace {
+
+constexpr double kMinFps = 10, kMaxFps = 1000;
+constexpr double kMaxSeconds = 100000;
+constexpr long long kMaxFrames = 10'000'000;
+constexpr int kMinWidth = 64, kMaxWidth = 7680, kMinHeight = 64, kMaxHeight = 4320;
+constexpr std::size_t kShownChars = 40;  // of a bad value repeated in a message
+
+// A bound as people write it: 1000, 0.014.
+std::string Shown(double x) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", x);
+    std::string s(buffer);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+// Checks the values given as text, first problem first; each problem is one short line.
+class Checks {
+public:
+    template <class T>
+    void Range(const CLI::Option* given, const char* name, const std::string& text, T low, T high, T& out,
+               std::string_view lowShown = {}) {
+        if (!problem.empty() || !*given) return;
+        T value{};
+        if (platform::NumberText::Parse(text, value) && value >= low && value <= high) {
+            out = value;
+            return;
+        }
+        const std::string lo = lowShown.empty() ? ShownNumber(low) : std::string(lowShown);
+        problem = std::string(name) + " must be between " + lo + " and " + ShownNumber(high) + " (got '" +
+                  platform::Printable::Excerpt(text, kShownChars) + "')";
+    }
+    void NotEmpty(const CLI::Option* given, const char* name, const std::string& text, const char* what) {
+        if (problem.empty() && *given && text.empty()) problem = std::string(name) + " needs " + what;
+    }
+    void Fail(std::string what) {
+        if (problem.empty()) problem = std::move(what);
+    }
+    std::string problem;
+
+private:
+    template <class T>
+    static std::string ShownNumber(T x) {
+        if constexpr (std::is_floating_point_v<T>)
+            return Shown(x);
+        else
+            return std::to_string(x);
+    }
+};
+
+}  // namespace
 
 CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOptions& o, int& exitCode,
                                        std::string& message) {
     CLI::App app{"VR Runner: a runner with shooting. Without --headless it opens the desktop window.", "vrrunner"};
-    double seconds = 0;
-    long long frames = 0;
+    // Numbers are taken as text and checked here: one short message each, NaN and overflow included.
+    std::string level, seconds, frames, seed, fps, width, height;
     app.add_flag("--headless", o.headless, "Run without window or sound device and print a JSON summary");
-    app.add_option("--level", o.level, "Select this level (1-30); it starts even when locked")
-        ->check(CLI::Range(1, 30));
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Length of the run in simulated real seconds")
-                           ->check(CLI::PositiveNumber);
-    auto* framesOpt = app.add_option("--frames", frames, "Length of the run in frames at the fixed frame rate")
-                          ->check(CLI::PositiveNumber);
+    auto* levelOpt =
+        app.add_option("--level", level, "Select this level (1-30); it starts even when locked")->type_name("N");
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Length of the run in simulated real seconds (default 60)")
+            ->type_name("S");
+    auto* framesOpt =
+        app.add_option("--frames", frames, "Length of the run in frames at the fixed frame rate")->type_name("F");
     secondsOpt->excludes(framesOpt);
-    app.add_option("--seed", o.seed, "Random seed")->check(CLI::NonNegativeNumber);
-    app.add_option("--input", o.inputFile, "Scripted input: lines '<seconds> key|axis|button <name> <value>'");
+    auto* seedOpt = app.add_option("--seed", seed, "Random seed (0 to 2^64-1)")->type_name("K");
+    auto* inputOpt = app.add_option("--input", o.inputFile,
+                                    "Scripted input: lines '<seconds> key|axis|button <name> <value>'")
+                         ->type_name("FILE");
     app.add_flag("--start", o.start, "Press Return on the first frame");
     app.add_flag("--autopilot", o.autopilot, "Start the selected level and play that one run by itself");
-    app.add_option("--fps", o.fps, "Fixed frame rate of a headless run (Hz)")->check(CLI::Range(10.0, 1000.0));
-    app.add_option("--prefs", o.prefsPath, "Preferences file to use instead of the user's");
-    app.add_flag("--trace", o.trace, "One JSON line per second of real time on stderr");
-    app.add_option("--screenshot", o.screenshot,
-                   "Run headless (--frames N, default 1) and write the last frame drawn off-screen to this PNG");
+    auto* fpsOpt = app.add_option("--fps", fps, "Fixed frame rate of a headless run (10-1000 Hz)")->type_name("HZ");
+    auto* prefsOpt =
+        app.add_option("--prefs", o.prefsPath, "Preferences file to use instead of the user's")->type_name("PATH");
+    auto* traceOpt =
+        app.add_option("--trace", o.traceFile, "Write one JSON line per second of real time to this file")
+            ->type_name("FILE");
+    auto* eventsOpt =
+        app.add_option("--events", o.eventsFile, "Write one JSON line per event a player notices to this file")
+            ->type_name("FILE");
+    auto* screenshotOpt =
+        app.add_option("--screenshot", o.screenshot,
+                       "Run headless and write the last frame, drawn off-screen, to this PNG (by default just after "
+                       "the opening fade)")
+            ->type_name("FILE.png");
     app.add_flag("--mute", o.mute, "No sound, with the same playheads");
-    app.add_option("--music", o.musicDir, "Folder of your own level tracks (level-NN.ogg/.flac/.wav/.mp3)")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::Range(64, 7680));
-    app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::Range(64, 4320));
+    auto* musicOpt = app.add_option("--music", o.musicDir,
+                                    "Folder of your own level tracks (level-NN.ogg/.flac/.wav/.mp3)")
+                         ->type_name("DIR");
+    auto* widthOpt = app.add_option("--width", width, "Window or picture width in pixels (64-7680)")->type_name("W");
+    auto* heightOpt =
+        app.add_option("--height", height, "Window or picture height in pixels (64-4320)")->type_name("H");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::CallForHelp&) {
         message = app.help();
         exitCode = 0;
         return Result::Exit;
@@ -43,17 +121,39 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
         exitCode = 2;
         return Result::Exit;
     }
-    if (!o.screenshot.empty()) {
-        o.headless = true;
-        if (!*secondsOpt && !*framesOpt) o.frames = 1;
+
+    Checks check;
+    check.Range(levelOpt, "--level", level, 1, PlayerVR::cantidadMaximaNiveles, o.level);
+    check.Range(fpsOpt, "--fps", fps, kMinFps, kMaxFps, o.fps);
+    double runSeconds = 0;
+    // At least one whole frame at the chosen rate.
+    const double oneFrame = 1.0 / o.fps;
+    check.Range(secondsOpt, "--seconds", seconds, oneFrame, kMaxSeconds, runSeconds,
+                Shown(std::ceil(oneFrame * 1000) / 1000));
+    long long runFrames = 0;
+    check.Range(framesOpt, "--frames", frames, 1LL, kMaxFrames, runFrames);
+    check.Range(seedOpt, "--seed", seed, 0ULL, std::numeric_limits<unsigned long long>::max(), o.seed);
+    check.Range(widthOpt, "--width", width, kMinWidth, kMaxWidth, o.width);
+    check.Range(heightOpt, "--height", height, kMinHeight, kMaxHeight, o.height);
+    check.NotEmpty(inputOpt, "--input", o.inputFile, "a file");
+    check.NotEmpty(prefsOpt, "--prefs", o.prefsPath, "a path");
+    check.NotEmpty(traceOpt, "--trace", o.traceFile, "a file");
+    check.NotEmpty(eventsOpt, "--events", o.eventsFile, "a file");
+    check.NotEmpty(screenshotOpt, "--screenshot", o.screenshot, "a file name");
+    check.NotEmpty(musicOpt, "--music", o.musicDir, "a folder");
+    if (*musicOpt && !o.musicDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.musicDir, ec))
+            check.Fail("--music: '" + o.musicDir + "' is not a folder");
     }
-    if (*secondsOpt) o.seconds = seconds;
-    if (*framesOpt) o.frames = frames;
-    if (o.seconds && !std::isfinite(*o.seconds)) {
-        message = "vrrunner: --seconds must be a finite number";
+    if (!check.problem.empty()) {
+        message = "vrrunner: " + check.problem;
         exitCode = 2;
         return Result::Exit;
     }
+    if (*secondsOpt) o.seconds = runSeconds;
+    if (*framesOpt) o.frames = runFrames;
+    if (!o.screenshot.empty()) o.headless = true;
     return Result::Run;
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/DesktopHeadControl.h"
+#include "app/DisplayProbe.h"
 #include "app/GameSession.h"
 #include "app/WindowRenderSystem.h"
 #include "platform/audio/AudioDevice.h"
@@ -24,10 +25,11 @@ using platform::Log;
 
 DesktopGame::DesktopGame(RunOptions options) : options_(std::move(options)) {}
 
-bool DesktopGame::DisplayAvailable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wl && *wl);
+bool DesktopGame::DisplayAvailable(std::string& why) {
+    if (!DisplayProbe::Answers(why)) return false;
+    // Only the named displays: SDL would otherwise fall back to its off-screen driver, a window nobody sees.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayProbe::NamedDrivers().c_str());
+    return true;
 }
 
 int DesktopGame::Run() {
@@ -103,6 +105,8 @@ void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        // dt is the whole of the frame before this one, drawing and waiting included; the first is left out.
+        if (session.frames() >= 2) session.NoteFrameWallTime(dt * 1000);
         session.StepFrameOf(dt);
         elapsed += dt;
         if (frameLimit > 0 && session.frames() >= frameLimit) break;

@@ -18,8 +18,9 @@ public:
     explicit DesktopGame(RunOptions options);
     // Runs until the window is closed (or the run's length, when one was given). Returns the exit status.
     int Run();
-    // True when a window can be opened here (a display exists).
-    static bool DisplayAvailable();
+    // True when a window can be opened here: a display is named and its server answers. Otherwise `why` says
+    // which is missing ("no display found", "DISPLAY=:99 does not answer").
+    static bool DisplayAvailable(std::string& why);
 
 private:
     void Loop(GameSession& session, platform::SDLInputSource& input);

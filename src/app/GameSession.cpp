@@ -1,7 +1,8 @@
 #include "app/GameSession.h"
 
+#include <chrono>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <ostream>
 
 #include "app/Autopilot.h"
 #include "content/MainScene.h"
@@ -19,6 +20,7 @@
 #include "platform/input/XR.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SceneManager.h"
+#include "score/ControladorPlayerPrefs.h"
 #include "track/ManagerTramos.h"
 #include "track/Obstaculo.h"
 #include "track/Tramo.h"
@@ -49,6 +51,14 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
         if (!loaded) return false;
         script = std::move(*loaded);
     }
+    if (!options_.traceFile.empty() && !trace_.Open(options_.traceFile, error)) {
+        error = "cannot write trace file '" + options_.traceFile + "': " + error;
+        return false;
+    }
+    if (!options_.eventsFile.empty() && !eventsLog_.Open(options_.eventsFile, error)) {
+        error = "cannot write events file '" + options_.eventsFile + "': " + error;
+        return false;
+    }
     if (options_.start) {
         script.Add(0, ScriptedInput::Kind::Key, "Return", 1);
         script.Add(1.5 / options_.fps, ScriptedInput::Kind::Key, "Return", 0);
@@ -58,8 +68,7 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     platform::Random::InitState(options_.seed);
     platform::Prefs::Open(options_.prefsPath.empty() ? platform::Prefs::DefaultPath()
                                                       : std::filesystem::path(options_.prefsPath));
-    // A chosen level is the menu's selection (not saved until the game saves) and may start even when locked.
-    if (options_.level > 0) platform::Prefs::SetInt("nivelActual", options_.level);
+    ControladorPlayerPrefs::ValidarValoresGuardados();
     // Without a headset the keyboard, mouse or gamepad stand in for the right-hand controller.
     if (!platform::XR::enabled()) platform::XR::SetRemoteConnected(platform::XRNode::RightHand, true);
     world_->AddSystem(std::make_unique<platform::ScriptedInputSource>(std::move(script)));
@@ -72,7 +81,10 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     scene.waitForMusic = options_.headless;
     MainScene::Register(scene);
     platform::SceneManager::LoadScene(MainScene::kName);
+    // A chosen level is this launch's selection only, and may start even when locked.
+    if (options_.level > 0 && PlayerVR::instance) PlayerVR::instance->nivelDeArranque = options_.level;
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
+    events_.Attach(eventsLog_);
     return true;
 }
 
@@ -83,16 +95,22 @@ platform::ScriptedInput& GameSession::script() {
 void GameSession::StepFrame() { StepFrameOf(1.0 / options_.fps); }
 
 void GameSession::StepFrameOf(double realSeconds) {
+    const double realBefore = platform::Time::unscaledTimeAsDouble();
+    const auto started = std::chrono::steady_clock::now();
     world_->Step(realSeconds);
+    const auto wall = std::chrono::steady_clock::now() - started;
     ++frames_;
-    if (PlayerVR* p = PlayerVR::instance) {
-        if (p->estadoActual != lastState_) {
-            if (p->estadoActual == PlayerVR::muerto && lastState_ == PlayerVR::jugando) ++deaths_;
-            if (p->estadoActual == PlayerVR::finDeNivel) ++completions_;
-        }
-        lastState_ = p->estadoActual;
-    }
+    // The first frame starts every component and is no measure of play.
+    if (frames_ > 1) NoteFrameWallTime(std::chrono::duration<double, std::milli>(wall).count());
+    events_.EndFrame();
+    // Whole seconds of real time; the margin absorbs the rounding of summed frame times.
+    constexpr double kMargin = 1e-9;
+    if (trace_.isOpen() && std::floor(platform::Time::unscaledTimeAsDouble() + kMargin) >
+                               std::floor(realBefore + kMargin))
+        trace_.Write(TraceJson());
 }
+
+void GameSession::NoteFrameWallTime(double ms) { worstFrameMs_ = std::max(worstFrameMs_, ms); }
 
 void GameSession::StepFrames(long long n) {
     for (long long i = 0; i < n; ++i) StepFrame();
@@ -102,14 +120,7 @@ void GameSession::StepSeconds(double realSeconds) {
     StepFrames(static_cast<long long>(std::llround(realSeconds * options_.fps)));
 }
 
-void GameSession::Run(std::ostream& trace) {
-    const long long total = options_.FrameCount();
-    const long long perSecond = std::max<long long>(1, std::llround(options_.fps));
-    for (long long i = 0; i < total; ++i) {
-        StepFrame();
-        if (options_.trace && frames_ % perSecond == 0) trace << TraceJson() << '\n';
-    }
-}
+void GameSession::Run() { StepFrames(options_.FrameCount()); }
 
 namespace {
 nlohmann::json StateJson(long long frames) {
@@ -160,8 +171,10 @@ nlohmann::json ModulesJson() {
 std::string GameSession::SummaryJson() const {
     nlohmann::json j = StateJson(frames_);
     j["modules"] = ModulesJson();
-    j["deaths"] = deaths_;
-    j["completions"] = completions_;
+    j["deaths"] = events_.deaths();
+    j["completions"] = events_.completions();
+    j["worstFrameMs"] = worstFrameMs_;
+    j["saveErrors"] = platform::Prefs::SaveErrorCount();
     j["realSeconds"] = platform::Time::unscaledTimeAsDouble();
     j["gameSeconds"] = platform::Time::timeAsDouble();
     return j.dump();
@@ -170,6 +183,7 @@ std::string GameSession::SummaryJson() const {
 std::string GameSession::TraceJson() const {
     nlohmann::json j = StateJson(frames_);
     j["t"] = platform::Time::unscaledTimeAsDouble();
+    j["worstFrameMs"] = worstFrameMs_;
     return j.dump();
 }
 

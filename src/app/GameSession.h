@@ -1,10 +1,11 @@
 #pragma once
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 
+#include "app/JsonLinesFile.h"
 #include "app/RunOptions.h"
+#include "app/SessionEvents.h"
 
 namespace platform {
 class ScriptedInput;
@@ -20,17 +21,20 @@ public:
     explicit GameSession(RunOptions options);
     ~GameSession();
 
-    // Opens the preferences, reads the input script and builds the main scene. `addSystems` runs on the new World
-    // before the scene is built (front ends add their input, sound and drawing there). False with `error` on bad
-    // input.
+    // Opens the preferences, reads the input script, opens the trace and events files and builds the main scene.
+    // `addSystems` runs on the new World before the scene is built (front ends add their input, sound and drawing
+    // there). False with `error` on bad input.
     bool Setup(std::string& error, const std::function<void(platform::World&)>& addSystems = {});
-    // One frame that lasted `realSeconds`.
+    // One frame that lasted `realSeconds`; its wall-clock time joins worstFrameMs, and a trace line is written
+    // when a whole second of real time has passed.
     void StepFrameOf(double realSeconds);
     void StepFrame();
     void StepFrames(long long n);
     void StepSeconds(double realSeconds);
-    // The whole run as the options give it, with the trace lines on `trace` when asked.
-    void Run(std::ostream& trace);
+    // The whole run as the options give it.
+    void Run();
+    // A front end's own measure of a whole frame (stepping, drawing, presenting), frames after the first only.
+    void NoteFrameWallTime(double ms);
 
     // One JSON object describing the state of the run.
     std::string SummaryJson() const;
@@ -40,18 +44,22 @@ public:
     platform::ScriptedInput& script();
     const RunOptions& options() const { return options_; }
     long long frames() const { return frames_; }
-    int deaths() const { return deaths_; }
-    int completions() const { return completions_; }
+    int deaths() const { return events_.deaths(); }
+    int completions() const { return events_.completions(); }
+    // The longest wall-clock frame so far, the first frame left out; 0 before the second.
+    double worstFrameMs() const { return worstFrameMs_; }
 
     static const char* StateName(int estado);
 
 private:
     RunOptions options_;
+    // Before world_: the World's handlers write to them until it is gone.
+    JsonLinesFile trace_;
+    JsonLinesFile eventsLog_;
+    SessionEvents events_;
     std::unique_ptr<platform::World> world_;
     long long frames_ = 0;
-    int deaths_ = 0;
-    int completions_ = 0;
-    int lastState_ = 0;
+    double worstFrameMs_ = 0;
 };
 
 }  // namespace game

@@ -9,4 +9,12 @@ long long RunOptions::FrameCount() const {
     return static_cast<long long>(std::llround(seconds.value_or(kDefaultSeconds) * fps));
 }
 
+bool RunOptions::FallBackToHeadless() {
+    headless = true;
+    if (start || autopilot || !inputFile.empty() || seconds || frames) return false;
+    autopilot = true;
+    seconds = kWholeLevelSeconds;
+    return true;
+}
+
 }  // namespace game

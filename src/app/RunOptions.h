@@ -16,16 +16,22 @@ struct RunOptions {
     bool autopilot = false;  // start the selected level and play one run by itself
     double fps = 72;
     std::string prefsPath;
-    bool trace = false;
-    std::string screenshot;  // write the last frame of a headless run to this PNG
+    std::string traceFile;   // one JSON line per second of real time; empty: none
+    std::string eventsFile;  // one JSON line per event a player would notice; empty: none
+    std::string screenshot;  // write the last frame of a headless run to this PNG; without a length, after the fade
     bool mute = false;
     std::string musicDir;      // the player's own level tracks; empty: the user music folder
     bool silentMusic = false;  // silent stand-ins of the right lengths instead of synthesised tracks (tests)
     int width = 1280, height = 720;
 
     static constexpr double kDefaultSeconds = 60;
+    // Longer than any level's track plus the death or celebration that follows it.
+    static constexpr double kWholeLevelSeconds = 260;
     // Frames the run lasts at the fixed frame rate.
     long long FrameCount() const;
+    // Where no window can open: headless, and when nothing was asked of the run (no --start, --autopilot,
+    // --input, --seconds or --frames) the autopilot plays the selected level through. True when it does.
+    bool FallBackToHeadless();
 };
 
 }  // namespace game

@@ -5,8 +5,8 @@
 
 namespace game {
 
-// `vrrunner --screenshot FILE.png`: runs the headless game for the given frames and draws the last one
-// off-screen (EGL, surfaceless Mesa) into a PNG. No display is needed.
+// `vrrunner --screenshot FILE.png`: runs the headless game for the given frames or seconds (by default until the
+// opening fade is over) and draws the last frame off-screen (EGL, surfaceless Mesa) into a PNG. No display needed.
 class Screenshot {
 public:
     // Returns the exit status; the run's summary goes to stdout.

@@ -5,6 +5,7 @@
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/Screenshot.h"
+#include "platform/store/Prefs.h"
 
 int main(int argc, char** argv) {
     game::RunOptions options;
@@ -16,9 +17,11 @@ int main(int argc, char** argv) {
     }
     if (!options.screenshot.empty()) return game::Screenshot::Take(options);
     if (!options.headless) {
-        if (game::DesktopGame::DisplayAvailable()) return game::DesktopGame(options).Run();
-        std::cerr << "vrrunner: no display found; running headless (use --headless to say so)\n";
-        options.headless = true;
+        std::string why;
+        if (game::DesktopGame::DisplayAvailable(why)) return game::DesktopGame(options).Run();
+        const bool autopilot = options.FallBackToHeadless();
+        std::cerr << "vrrunner: " << why << "; running headless"
+                  << (autopilot ? ", the autopilot plays one run of the level" : "") << '\n';
     }
     game::GameSession run(options);
     std::string error;
@@ -26,7 +29,8 @@ int main(int argc, char** argv) {
         std::cerr << "vrrunner: " << error << '\n';
         return 2;
     }
-    run.Run(std::cerr);
+    run.Run();
     std::cout << run.SummaryJson() << std::endl;
-    return 0;
+    // A lost save is a failed run even though the run itself completed.
+    return platform::Prefs::SaveErrorCount() > 0 ? 1 : 0;
 }

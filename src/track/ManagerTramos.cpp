@@ -91,6 +91,7 @@ void ManagerTramos::CambiarTramos() {
     for (std::size_t i = 0; i < tTramos.size(); ++i) tramos[i] = tTramos[i]->gameObject().GetComponent<Tramo>();
     ++pasosDeReciclaje;
     if (tramos.back()) tramos.back()->ColocarObstaculos();
+    eventoTramoReciclado.Invoke(tramos.back().get());
 }
 
 void ManagerTramos::ReiniciarTramos() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -30,6 +31,8 @@ public:
     float zMax = 80;
     // Recycling steps done since the game started.
     int pasosDeReciclaje = 0;
+    // After each recycling step, with the segment just moved to the front and refilled.
+    platform::Event<const Tramo*> eventoTramoReciclado;
 
     void Start() override;
     void Update() override;

@@ -4,12 +4,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Log.h"
-#include "platform/store/FileText.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/Printable.h"
 #include "platform/input/Input.h"
+#include "platform/store/FileText.h"
 
 namespace platform {
 namespace {
@@ -31,15 +32,6 @@ std::string_view TakeWord(std::string_view& rest) {
     return word;
 }
 
-// from_chars, so a comma-decimal locale cannot change what a script means.
-template <class T>
-bool ParseNumber(std::string_view token, T& out) {
-    if (token.size() > 1 && token.front() == '+' && token[1] != '-') token.remove_prefix(1);
-    const auto* end = token.data() + token.size();
-    const auto [stop, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc() && stop == end && std::isfinite(out);
-}
-
 std::optional<ScriptedInput::Kind> KindFromName(std::string_view name) {
     if (name == "key") return ScriptedInput::Kind::Key;
     if (name == "axis") return ScriptedInput::Kind::Axis;
@@ -52,6 +44,9 @@ std::string Shortest(double x) {
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
+
+// A piece of the script as a message repeats it: quoted, control bytes escaped, long ones cut.
+std::string Quoted(std::string_view text) { return "'" + Printable::Excerpt(text) + "'"; }
 
 const char* KindName(ScriptedInput::Kind kind) {
     switch (kind) {
@@ -84,18 +79,17 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         const auto kindWord = TakeWord(rest);
         const auto lastSpace = std::find_if(rest.rbegin(), rest.rend(), IsSpace);
         if (rest.empty() || lastSpace == rest.rend())
-            return fail("expected '<seconds> key|axis|button <name> <value>', got '" + std::string(line) + "'");
+            return fail("expected '<seconds> key|axis|button <name> <value>', got " + Quoted(line));
         const auto valueWord = rest.substr(static_cast<std::size_t>(rest.rend() - lastSpace));
         const auto name = Trim(rest.substr(0, static_cast<std::size_t>(rest.rend() - lastSpace)));
 
         double seconds = 0.0;
-        if (!ParseNumber(timeWord, seconds)) return fail("bad time '" + std::string(timeWord) + "' (seconds)");
+        if (!NumberText::Parse(timeWord, seconds)) return fail("bad time " + Quoted(timeWord) + " (seconds)");
         const auto kind = KindFromName(kindWord);
-        if (!kind) return fail("unknown kind '" + std::string(kindWord) + "' (expected key, axis or button)");
+        if (!kind) return fail("unknown kind " + Quoted(kindWord) + " (expected key, axis or button)");
         float value = 0.0f;
-        if (!ParseNumber(valueWord, value))
-            return fail("bad value '" + std::string(valueWord) + "' for " + KindName(*kind) + " '" +
-                        std::string(name) + "'");
+        if (!NumberText::Parse(valueWord, value))
+            return fail("bad value " + Quoted(valueWord) + " for " + KindName(*kind) + " " + Quoted(name));
         if (auto problem = Check(seconds, *kind, name, value); !problem.empty()) return fail(problem);
 
         script.changes_.push_back({seconds, *kind, KeyFromName(name).value_or(Key::Count), std::string(name), value});
@@ -107,13 +101,21 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
 }
 
 std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::filesystem::path& path, std::string& error) {
-    const auto fail = [&] {
-        error = "cannot read input file '" + path.string() + "': " + std::strerror(errno);
+    using Outcome = FileText::RegularRead::Outcome;
+    const auto read = FileText::ReadRegular(path, kMaxFileBytes);
+    const auto fail = [&](const std::string& why) {
+        error = "cannot read input file '" + path.string() + "': " + why;
         return std::nullopt;
     };
-    const auto text = FileText::Read(path);
-    if (!text) return fail();
-    return Parse(*text, error, path.string());
+    switch (read.outcome) {
+        case Outcome::Read: return Parse(read.text, error, path.string());
+        case Outcome::Missing: return fail(std::strerror(ENOENT));
+        case Outcome::NotRegular:
+            return fail(read.kind.starts_with("a") ? "it is " + read.kind + ", not a regular file" : read.kind);
+        case Outcome::TooLarge: return fail("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        case Outcome::Failed: break;
+    }
+    return fail(std::strerror(read.error));
 }
 
 bool ScriptedInput::Add(double seconds, Kind kind, std::string_view name, float value) {
@@ -140,9 +142,9 @@ std::string ScriptedInput::Check(double seconds, Kind kind, std::string_view nam
     if (!std::isfinite(seconds) || seconds < 0.0)
         return "time must be a number of seconds >= 0, got " + Shortest(seconds);
     if (!std::isfinite(value))
-        return std::string("value of ") + KindName(kind) + " '" + std::string(name) + "' is not finite";
+        return std::string("value of ") + KindName(kind) + " " + Quoted(name) + " is not finite";
     const bool known = kind == Kind::Key ? KeyFromName(name).has_value() : Input::IsKnownName(name);
-    if (!known) return std::string("unknown ") + KindName(kind) + " '" + std::string(name) + "'";
+    if (!known) return std::string("unknown ") + KindName(kind) + " " + Quoted(name);
     return {};
 }
 

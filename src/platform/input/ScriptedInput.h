@@ -22,10 +22,13 @@ public:
         float value = 0.0f;    // keys and buttons: nonzero is held
     };
 
-    // nullopt with `error` = "<source>:<line>: <what is wrong>"; a name may hold spaces ("Mouse X").
+    // nullopt with `error` = "<source>:<line>: <what is wrong>", quoting at most 80 characters of the line with
+    // control bytes escaped; a name may hold spaces ("Mouse X").
     static std::optional<ScriptedInput> Parse(std::string_view text, std::string& error,
                                               std::string_view source = "input");
+    // Only a regular file of at most kMaxFileBytes; a FIFO or device is refused without waiting on it.
     static std::optional<ScriptedInput> LoadFile(const std::filesystem::path& path, std::string& error);
+    static constexpr std::size_t kMaxFileBytes = 4 << 20;
 
     // Goes after changes of the same time; false (and logged) for an unknown name or a time that is not >= 0.
     bool Add(double seconds, Kind kind, std::string_view name, float value);

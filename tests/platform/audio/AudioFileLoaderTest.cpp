@@ -2,6 +2,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,9 +55,9 @@ TEST_F(AudioFileLoaderTest, WhatWasWrittenLoadsBack) {
         {"mono-24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, 22050, 1.0f / 8388608},
         {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 48000, 0.05f},
     };
-    const std::size_t frames = 12345;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        const std::size_t frames = static_cast<std::size_t>(AudioFileLoader::kMinSeconds * c.rate) + 12345;
         fs::path path = dir / c.file;
         ASSERT_TRUE(Write(path, c.format, c.channels, c.rate, frames)) << sf_strerror(nullptr);
         std::string error;
@@ -78,12 +79,13 @@ TEST_F(AudioFileLoaderTest, WhatWasWrittenLoadsBack) {
 
 TEST_F(AudioFileLoaderTest, MoreThanTwoChannelsAreMixedDownToStereo) {
     fs::path path = dir / "surround.wav";
-    ASSERT_TRUE(Write(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 48000, 4800));
+    const std::size_t frames = 48000 * 21;
+    ASSERT_TRUE(Write(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 48000, frames));
     std::string error;
     auto clip = AudioFileLoader::Load(path, error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->channels(), 2);
-    EXPECT_EQ(clip->frames(), 4800u);
+    EXPECT_EQ(clip->frames(), frames);
     float peak = 0;
     double leftOnly = 0, rightOnly = 0;  // correlation with the first and the second channel's sine
     for (std::size_t i = 0; i < clip->frames(); ++i) {
@@ -99,7 +101,7 @@ TEST_F(AudioFileLoaderTest, MoreThanTwoChannelsAreMixedDownToStereo) {
 
 TEST_F(AudioFileLoaderTest, ABadFileIsAClearErrorNotACrash) {
     fs::path good = dir / "good.flac";
-    ASSERT_TRUE(Write(good, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 44100));
+    ASSERT_TRUE(Write(good, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 44100 * 21));
     std::ofstream(dir / "noise.ogg", std::ios::binary) << std::string(4096, '\x5a');
     std::ofstream(dir / "empty.wav", std::ios::binary);
     {
@@ -137,14 +139,115 @@ TEST_F(AudioFileLoaderTest, ABadFileIsAClearErrorNotACrash) {
 TEST_F(AudioFileLoaderTest, Mp3LoadsWhereLibsndfileReadsIt) {
     if (!AudioFileLoader::ReadsMp3()) GTEST_SKIP() << "this libsndfile reads no MP3";
     fs::path path = dir / "track.mp3";
-    if (!Write(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, 44100))
+    if (!Write(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, 44100 * 21))
         GTEST_SKIP() << "this libsndfile writes no MP3: " << sf_strerror(nullptr);
     std::string error;
     auto clip = AudioFileLoader::Load(path, error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->frequency(), 44100);
-    EXPECT_NEAR(clip->length(), 1.0f, 0.1f) << "an encoder may pad a frame or two";
+    EXPECT_NEAR(clip->length(), 21.0f, 0.1f) << "an encoder may pad a frame or two";
+}
+
+// A mono 16-bit WAV whose header states `rate` and holds `frames` frames of a low hum.
+void WriteWavClaiming(const fs::path& path, std::uint32_t rate, std::uint32_t frames) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + frames * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(i % 64 * 100));
+}
+
+TEST_F(AudioFileLoaderTest, ATrackOfTheWrongLengthOrRateIsRefusedSayingWhy) {
+    WriteWavClaiming(dir / "one-second.wav", 44100, 44100);
+    WriteWavClaiming(dir / "giga-rate.wav", 1000000000, 2000000);  // 4 MB that would last 2 ms
+    WriteWavClaiming(dir / "one-hertz.wav", 1, 100);               // 200 bytes that would last 100 s
+    WriteWavClaiming(dir / "twenty.wav", 8000, 8000 * 20);
+    ASSERT_TRUE(Write(dir / "whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 22050, 22050 * 25));
+    {
+        // The first half of a 25-second file: the header still promises 25 s.
+        std::ifstream in(dir / "whole.flac", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(dir / "halved.flac", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const struct {
+        const char* file;
+        const char* says;  // null: it loads
+    } cases[] = {
+        {"one-second.wav", "' lasts 1.0 s; a track must last at least 20.0 s"},
+        {"giga-rate.wav", "' claims a sample rate of 1000000000 Hz (music has 8000 to 384000)"},
+        {"one-hertz.wav", "' claims a sample rate of 1 Hz"},
+        {"halved.flac", "' is damaged after 12."},
+        {"twenty.wav", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        auto clip = AudioFileLoader::Load(dir / c.file, error);
+        if (!c.says) {
+            ASSERT_NE(clip, nullptr) << error;
+            EXPECT_NEAR(clip->length(), 20.0f, 1e-4f);
+            continue;
+        }
+        EXPECT_EQ(clip, nullptr);
+        EXPECT_NE(error.find("'" + (dir / c.file).string() + c.says), std::string::npos) << error;
+    }
+}
+
+TEST_F(AudioFileLoaderTest, AnMp3ThatDoesNotDecodeSaysWhatIsWrongWithIt) {
+    if (!AudioFileLoader::ReadsMp3()) GTEST_SKIP() << "this libsndfile reads no MP3";
+    std::ofstream(dir / "empty.mp3", std::ios::binary);
+    std::ofstream(dir / "text.mp3", std::ios::binary) << "these are the lyrics, not the song\n";
+    {
+        // An ID3v2.3 tag of 100 bytes and nothing after it.
+        std::ofstream f(dir / "tag-only.mp3", std::ios::binary);
+        f << "ID3" << '\x03' << '\0' << '\0' << std::string("\0\0\0\x64", 4) << std::string(100, '\0');
+    }
+    {
+        std::ofstream f(dir / "noise.mp3", std::ios::binary);
+        std::uint32_t x = 12345;
+        for (int i = 0; i < 20000; ++i) f.put(static_cast<char>((x = x * 1664525u + 1013904223u) >> 24));
+    }
+    const bool wroteMp3 = Write(dir / "good.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, 44100 * 22);
+    if (wroteMp3) {
+        std::ifstream in(dir / "good.mp3", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(dir / "short.mp3", std::ios::binary) << bytes.substr(0, bytes.size() / 4);
+        // Junk from a third of the way in: the decoder cannot find its way back.
+        for (std::size_t i = bytes.size() / 3; i < bytes.size(); ++i) bytes[i] = '\x55';
+        std::ofstream(dir / "junk.mp3", std::ios::binary) << bytes;
+    }
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {"empty.mp3", "cannot be decoded: the file is empty"},
+        {"text.mp3", "cannot be decoded: no MP3 audio frames in its first 64 KiB (not an MP3 file?)"},
+        {"tag-only.mp3", "cannot be decoded: it holds an ID3 tag and no audio"},
+        {"noise.mp3", "cannot be decoded: no MP3 audio frames"},
+    };
+    if (wroteMp3) {
+        cases.push_back({"short.mp3", "is cut short: 5."});
+        cases.push_back({"junk.mp3", "has MP3 data that stops decoding after 7."});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        EXPECT_EQ(AudioFileLoader::Load(dir / c.file, error), nullptr);
+        EXPECT_NE(error.find((dir / c.file).string() + "' " + c.says), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <locale>
 
@@ -84,6 +86,66 @@ TEST_F(ScriptedInputTest, LoadFileNamesTheFileInErrors) {
     const auto script = ScriptedInput::LoadFile(good, error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->changes().size(), 1u);
+}
+
+TEST_F(ScriptedInputTest, OnlyARegularFileOfAtMost4MiBIsRead) {
+    test::TempDir dir;
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto big = dir / "big.txt";
+    {
+        std::ofstream out(big);
+        const std::string line = "0 axis Vertical 1\n";
+        for (std::size_t n = 0; n <= ScriptedInput::kMaxFileBytes; n += line.size()) out << line;
+    }
+    const auto atLimit = dir / "at-limit.txt";
+    {
+        std::string text = "0 axis Vertical 1\n";
+        text += std::string(ScriptedInput::kMaxFileBytes - text.size(), '#');
+        std::ofstream(atLimit) << text;
+    }
+    const struct {
+        std::filesystem::path path;
+        const char* error;  // null: it loads
+    } cases[] = {
+        {fifo, "it is a FIFO, not a regular file"},  // and no wait for a writer
+        {"/dev/zero", "it is a device, not a regular file"},
+        {dir.path(), "it is a folder, not a regular file"},
+        {big, "larger than 4 MiB"},
+        {atLimit, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        std::string error;
+        const auto script = ScriptedInput::LoadFile(c.path, error);
+        if (!c.error) {
+            ASSERT_TRUE(script) << error;
+            EXPECT_EQ(script->changes().size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(script);
+        EXPECT_EQ(error, "cannot read input file '" + c.path.string() + "': " + c.error);
+    }
+}
+
+TEST_F(ScriptedInputTest, ErrorsQuoteAShortPrintableExcerptOfTheLine) {
+    const std::string longName(300, 'x');
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"1 key " + longName + " 1", "input:1: unknown key '" + std::string(77, 'x') + "...'"},
+        {"1 key Esc\x1b[2J\a\x7f 1", "input:1: unknown key 'Esc\\x1b[2J\\x07\\x7f'"},
+        {std::string("1\0 key Escape 1", 15), "input:1: bad time '1\\x00' (seconds)"},
+        {"1 axis Vertical 1e5\x9b", "input:1: bad value '1e5\\x9b' for axis 'Vertical'"},
+        {std::string(500, 'y'), "input:1: expected '<seconds> key|axis|button <name> <value>', got '" +
+                                    std::string(77, 'y') + "...'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::Parse(c.text, error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST_F(ScriptedInputTest, ReplaysInTimeOrderAndValuesHoldUntilChanged) {
