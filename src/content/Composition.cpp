@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/Hash64.h"
+
 namespace game {
 
 Composition::Composition(std::string name, float bpm, int sampleRate, int channels)
@@ -49,6 +51,30 @@ std::uint8_t Composition::AddInstrument(const Instrument& instrument) {
     if (instruments_.size() >= 255) throw std::length_error("Composition: at most 255 instruments");
     instruments_.push_back(instrument);
     return static_cast<std::uint8_t>(instruments_.size() - 1);
+}
+
+// A new field of either must join the fingerprint, or a cached track could outlive the change.
+static_assert(sizeof(Instrument) == 104 && sizeof(NoteEvent) == 40);
+
+std::uint64_t Composition::Fingerprint() const {
+    platform::Hash64 h;
+    h.Add(name_).Add(bpm_).Add(sampleRate_).Add(channels_).Add(root_).Add(static_cast<int>(scale_));
+    h.Add(intensity_).Add(duckDepth_).Add(masterDrive_).Add(frames_).Add(loops_);
+    for (const auto& s : sections_) h.Add(static_cast<int>(s.kind)).Add(s.firstBar).Add(s.bars);
+    // Field by field: padding bytes hold no value.
+    for (const auto& i : instruments_) {
+        h.Add(static_cast<int>(i.kind)).Add(static_cast<int>(i.wave)).Add(static_cast<int>(i.filter));
+        h.Add(i.gain).Add(i.pan).Add(i.attack).Add(i.decay).Add(i.sustain).Add(i.release);
+        h.Add(i.cutoffHz).Add(i.resonance).Add(i.filterEnvOctaves).Add(i.filterDecay).Add(i.brightOctaves);
+        h.Add(i.sweepOctaves).Add(i.glideOctaves).Add(i.detuneCents).Add(i.subLevel).Add(i.fmRatio).Add(i.fmIndex);
+        h.Add(i.vibratoCents).Add(i.pitchDropOctaves).Add(i.pitchDecay).Add(i.noiseLevel).Add(i.drive);
+        h.Add(i.swell).Add(i.ducked).Add(i.ducks).Add(i.reverbSend).Add(i.delaySend);
+    }
+    for (const auto& n : notes_) {
+        h.Add(n.start).Add(n.gate).Add(static_cast<int>(n.instrument)).Add(n.pitch).Add(n.velocity);
+        h.Add(n.brightness).Add(n.pan).Add(n.seed);
+    }
+    return h.value();
 }
 
 std::array<int, 7> Composition::StepsOf(Scale scale) {

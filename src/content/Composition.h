@@ -49,6 +49,8 @@ public:
     const std::vector<Instrument>& instruments() const { return instruments_; }
     // In the order they were added; not necessarily by start.
     const std::vector<NoteEvent>& notes() const { return notes_; }
+    // Changes whenever anything that shapes the rendered samples changes: tempo, mix, length, instruments, notes.
+    std::uint64_t Fingerprint() const;
 
     void SetKey(int root, Scale scale);
     void SetIntensity(float intensity) { intensity_ = intensity; }

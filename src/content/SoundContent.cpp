@@ -5,12 +5,13 @@
 #include "content/Soundtrack.h"
 #include "content/WindLoop.h"
 #include "flow/PlayerVR.h"
+#include "menu/ControladorMenu.h"
 #include "menu/ManagerSonidos.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/PendingClip.h"
 #include "platform/core/World.h"
-#include "platform/store/Prefs.h"
+#include "platform/render/TextMesh.h"
 
 namespace game {
 
@@ -39,8 +40,20 @@ void SoundContent::Wire(ManagerSonidos& s, PlayerVR& player, platform::AudioSour
 
     s.musicas.assign(Soundtrack::kLevels, nullptr);
     s.pistaDeNivel = [library](int nivel) { return library->Level(nivel); };
-    s.pistaDeMenu = [library] { return library->MenuLoop(); };
-    library->Prefetch(platform::Prefs::GetInt("nivelActual", 1));
+    s.prepararPista = [library](int nivel) { library->Prefetch(nivel); };
+    if (waitForMusic) {
+        s.pistaDeMenu = [library] { return library->MenuLoop(); };
+    } else {
+        // A window never waits: a run starts from the menu once its track is ready, showing that it is loading.
+        s.pistaDeMenu = [library] { return library->MenuLoopIfReady(); };
+        s.pistaLista = [library](int nivel) { return library->LevelReady(nivel); };
+        auto* menu = platform::World::Current().FindObjectOfType<ControladorMenu>();
+        if (platform::Transform* head = player.cabeza.get(); head && menu) {
+            auto& loading = SceneBuilder::Text("TextoCargando", head->gameObject(), {0, -0.25f, 1.5f},
+                                               "Loading music...", 0.05f);
+            menu->textoCargando = &SceneBuilder::Hidden(loading.gameObject());
+        }
+    }
     // The menu loop plays from the start until the first run.
     music.loop = true;
     music.volume = 0.5f;

@@ -18,10 +18,6 @@ void CheckLevel(int level) {
                                 std::to_string(Soundtrack::kLevels));
 }
 
-std::shared_ptr<platform::AudioClip> Clip(const Composition& c, std::vector<float> samples) {
-    return std::make_shared<platform::AudioClip>(c.name(), c.channels(), c.sampleRate(), std::move(samples));
-}
-
 }  // namespace
 
 static_assert(Soundtrack::kSampleRate == Composer::kSampleRate && Soundtrack::kSampleRate == SoundEffects::kSampleRate);
@@ -40,11 +36,22 @@ Composition Soundtrack::LevelComposition(int level) {
     return Composer::Level(level);
 }
 
-std::shared_ptr<platform::AudioClip> Soundtrack::RenderLevel(int level, const std::atomic<bool>* cancel) {
-    const Composition c = LevelComposition(level);
-    std::vector<float> samples = TrackRenderer::Render(c, cancel);
+Composition Soundtrack::TrackComposition(int track) {
+    if (track == kMenuTrack) return Composer::MenuLoop();
+    if (track < 1 || track > kLevels)
+        throw std::out_of_range("Soundtrack: track " + std::to_string(track) + " is neither the menu (" +
+                                std::to_string(kMenuTrack) + ") nor a level 1.." + std::to_string(kLevels));
+    return Composer::Level(track);
+}
+
+std::shared_ptr<platform::AudioClip> Soundtrack::Render(const Composition& c, const TrackRenderer::Settings& settings) {
+    std::vector<float> samples = TrackRenderer::Render(c, settings);
     if (samples.empty()) return nullptr;
-    return Clip(c, std::move(samples));
+    return std::make_shared<platform::AudioClip>(c.name(), c.channels(), c.sampleRate(), std::move(samples));
+}
+
+std::shared_ptr<platform::AudioClip> Soundtrack::RenderLevel(int level, const TrackRenderer::Settings& settings) {
+    return Render(LevelComposition(level), settings);
 }
 
 std::shared_ptr<platform::AudioClip> Soundtrack::RenderLevelExcerpt(int level, float fromSeconds, float seconds) {
@@ -67,11 +74,8 @@ std::shared_ptr<platform::AudioClip> Soundtrack::RenderLevelPreview(int level, f
     return RenderLevelExcerpt(level, from, seconds);
 }
 
-std::shared_ptr<platform::AudioClip> Soundtrack::RenderMenuLoop(const std::atomic<bool>* cancel) {
-    const Composition c = Composer::MenuLoop();
-    std::vector<float> samples = TrackRenderer::Render(c, cancel);
-    if (samples.empty()) return nullptr;
-    return Clip(c, std::move(samples));
+std::shared_ptr<platform::AudioClip> Soundtrack::RenderMenuLoop(const TrackRenderer::Settings& settings) {
+    return Render(Composer::MenuLoop(), settings);
 }
 
 std::shared_ptr<platform::AudioClip> Soundtrack::RenderEffect(SoundEffect effect) {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+static_assert(SoundtrackRenderer::kMenu == Soundtrack::kMenuTrack);
+
 namespace {
 
 void CheckTrack(int track) {
@@ -18,13 +20,19 @@ void CheckTrack(int track) {
 
 }  // namespace
 
-SoundtrackRenderer::SoundtrackRenderer() : worker_([this] { Run(); }) {}
+SoundtrackRenderer::SoundtrackRenderer()
+    : SoundtrackRenderer([](int track, const std::atomic<bool>& cancel) {
+          return Soundtrack::Render(Soundtrack::TrackComposition(track), {.cancel = &cancel});
+      }) {}
+
+SoundtrackRenderer::SoundtrackRenderer(Maker maker) : maker_(std::move(maker)), worker_([this] { Run(); }) {}
 
 SoundtrackRenderer::~SoundtrackRenderer() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
         queue_.clear();
+        cancel_ = true;
     }
     work_.notify_all();
     finished_.notify_all();
@@ -35,7 +43,7 @@ void SoundtrackRenderer::request(int track) {
     CheckTrack(track);
     {
         std::lock_guard lock(mutex_);
-        if (rendering_ == track || done_.count(track)) return;
+        if ((rendering_ == track && !abandoned_) || done_.count(track)) return;
         const auto queued = std::find(queue_.begin(), queue_.end(), track);
         if (queued != queue_.end()) queue_.erase(queued);
         queue_.push_front(track);
@@ -68,6 +76,16 @@ std::shared_ptr<platform::AudioClip> SoundtrackRenderer::wait(int track) {
     return clip;
 }
 
+void SoundtrackRenderer::discard(int track) {
+    std::lock_guard lock(mutex_);
+    queue_.erase(std::remove(queue_.begin(), queue_.end(), track), queue_.end());
+    done_.erase(track);
+    if (rendering_ == track) {
+        abandoned_ = true;
+        cancel_ = true;
+    }
+}
+
 void SoundtrackRenderer::Run() {
     for (;;) {
         int track;
@@ -78,12 +96,15 @@ void SoundtrackRenderer::Run() {
             track = queue_.front();
             queue_.pop_front();
             rendering_ = track;
+            abandoned_ = false;
+            cancel_ = false;
         }
-        auto clip = track == kMenu ? Soundtrack::RenderMenuLoop(&stop_) : Soundtrack::RenderLevel(track, &stop_);
+        auto clip = maker_(track, cancel_);
         {
             std::lock_guard lock(mutex_);
+            if (clip && !abandoned_) done_[track] = std::move(clip);
             rendering_ = -1;
-            if (clip) done_[track] = std::move(clip);
+            abandoned_ = false;
         }
         finished_.notify_all();
     }

@@ -225,6 +225,8 @@ void PlayerVR::OnTriggerExit(platform::Collider& other) {
 }
 
 void PlayerVR::Empezar() {
+    // A window's run waits in the menu for its track rather than stall a frame on it.
+    if (ControladorMenu::instance && ControladorMenu::instance->EsperarPista(nivelActual)) return;
     if (managerTramos) managerTramos->InicializarTramos();
     personalizarEscenarioSegunNivel();
     CambiarEstado(jugando);

@@ -1,7 +1,9 @@
 #include "menu/ControladorMenu.h"
 
 #include "flow/PlayerVR.h"
+#include "menu/ManagerSonidos.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/store/Prefs.h"
 #include "score/ControladorPlayerPrefs.h"
@@ -68,6 +70,31 @@ void ControladorMenu::GrabarDatosPlayerPrefs() {
         if (p->nivelActual <= p->siguienteNivelACompletar) Prefs::SetInt("nivelActual", p->nivelActual);
     }
     Prefs::Save();
+}
+
+void ControladorMenu::Update() {
+    PlayerVR* player = PlayerVR::instance;
+    ManagerSonidos* sonidos = ManagerSonidos::instance;
+    if (!player || !sonidos) return;
+    // The selected level's track (after a completion, the next level's) is made while the player is still choosing.
+    sonidos->PrepararPista(player->nivelActual);
+    if (!esperandoPista) return;
+    if (player->estadoActual != PlayerVR::enMenu) return MostrarEspera(false);
+    if (!sonidos->PistaDeNivelLista(player->nivelActual)) return;
+    MostrarEspera(false);
+    player->Empezar();
+}
+
+bool ControladorMenu::EsperarPista(int nivel) {
+    ManagerSonidos* sonidos = ManagerSonidos::instance;
+    const bool esperar = sonidos && !sonidos->PistaDeNivelLista(nivel);
+    MostrarEspera(esperar);
+    return esperar;
+}
+
+void ControladorMenu::MostrarEspera(bool esperar) {
+    esperandoPista = esperar;
+    if (platform::GameObject* texto = textoCargando.get()) texto->SetActive(esperar);
 }
 
 void ControladorMenu::Iniciar() {

@@ -17,6 +17,43 @@ using platform::Time;
 
 void ManagerSonidos::Awake() { instance = this; }
 
+void ManagerSonidos::Start() { CrearSonidosPuntuales(); }
+
+void ManagerSonidos::Update() {
+    for (SonidoPuntual& s : sonidosPuntuales_) {
+        platform::GameObject* go = s.objeto.get();
+        if (!go || !go->activeSelf() || s.hasta > tiempoRevisado_) continue;
+        if (s.fuente) s.fuente->Stop();
+        go->SetActive(false);
+    }
+    tiempoRevisado_ = Time::timeAsDouble();
+}
+
+void ManagerSonidos::CrearSonidosPuntuales() {
+    if (!sonidosPuntuales_.empty() || !audioPrefab) return;
+    sonidosPuntuales_.resize(kSonidosPuntuales);
+    for (SonidoPuntual& s : sonidosPuntuales_) CrearSonidoPuntual(s);
+}
+
+void ManagerSonidos::CrearSonidoPuntual(SonidoPuntual& s) {
+    platform::GameObject& go = platform::Instantiate(*audioPrefab);
+    go.SetActive(false);
+    s = SonidoPuntual{&go, go.GetComponent<platform::AudioSource>(), 0};
+}
+
+ManagerSonidos::SonidoPuntual* ManagerSonidos::SonidoPuntualLibre() {
+    SonidoPuntual* elegido = nullptr;
+    for (SonidoPuntual& s : sonidosPuntuales_) {
+        // One destroyed from outside (a scene change) is made again.
+        if (!s.objeto || !s.fuente) CrearSonidoPuntual(s);
+        platform::GameObject* go = s.objeto.get();
+        if (!go || !s.fuente) continue;
+        if (!go->activeSelf()) return &s;
+        if (!elegido || s.hasta < elegido->hasta) elegido = &s;
+    }
+    return elegido;
+}
+
 ManagerSonidos::Clip ManagerSonidos::ClipDeTipo(int tipo) const {
     switch (tipo) {
         case explosion: return explosionClip;
@@ -32,12 +69,25 @@ ManagerSonidos::Clip ManagerSonidos::ClipDeTipo(int tipo) const {
 
 void ManagerSonidos::SuenaAqui(const platform::Vector3& posicion, int tipo) {
     if (!audioPrefab) return;
-    platform::GameObject& go = platform::Instantiate(*audioPrefab, posicion, platform::Quaternions::Identity());
-    auto* source = go.GetComponent<platform::AudioSource>();
-    if (!source) {
-        platform::Destroy(go);
-        return;
-    }
+    const auto* plantilla = audioPrefab->GetComponent<platform::AudioSource>();
+    if (!plantilla) return;
+    CrearSonidosPuntuales();
+    SonidoPuntual* sonido = SonidoPuntualLibre();
+    if (!sonido) return;
+    platform::GameObject& go = *sonido->objeto;
+    platform::AudioSource* source = sonido->fuente.get();
+    // Back to the template's state, as a fresh copy would be.
+    source->Stop();
+    source->clip = plantilla->clip;
+    source->playOnAwake = plantilla->playOnAwake;
+    source->volume = plantilla->volume;
+    source->pitch = plantilla->pitch;
+    source->loop = plantilla->loop;
+    source->spatialBlend = plantilla->spatialBlend;
+    source->outputGroup = plantilla->outputGroup;
+    source->reverbZoneMix = plantilla->reverbZoneMix;
+    go.transform().SetPositionAndRotation(posicion, platform::Quaternions::Identity());
+    go.SetActive(true);
     if (tipo == puntos) {
         float ahora = Time::unscaledTime();
         if (tiempoDelUltimoPuntoCogido == 0 || ahora - tiempoDelUltimoPuntoCogido < 0.6f)
@@ -53,7 +103,7 @@ void ManagerSonidos::SuenaAqui(const platform::Vector3& posicion, int tipo) {
     source->clip = clip;
     source->Play();
     // The clip's stored length, whatever the pitch.
-    platform::Destroy(go, clip ? clip->length() : 0);
+    sonido->hasta = Time::timeAsDouble() + (clip ? clip->length() : 0);
 }
 
 void ManagerSonidos::PonMusicaMenu() {
@@ -78,11 +128,25 @@ ManagerSonidos::Clip ManagerSonidos::PistaDeNivel(int nivel) {
     return pista;
 }
 
+void ManagerSonidos::PrepararPista(int nivel) {
+    if (nivel == nivelPreparado_) return;
+    nivelPreparado_ = nivel;
+    if (prepararPista) prepararPista(nivel);
+}
+
+bool ManagerSonidos::PistaDeNivelLista(int nivel) {
+    const auto i = static_cast<std::size_t>(nivel - 1);
+    if (nivel >= 1 && i < musicas.size() && musicas[i]) return true;
+    PrepararPista(nivel);
+    return !pistaLista || pistaLista(nivel);
+}
+
 platform::Sequence ManagerSonidos::SecuenciaMusicaMenu() {
     co_await platform::WaitForSecondsRealtime(0.2f);
     if (ControladorMenu::instance) ControladorMenu::instance->ponerFXyMusicaSegunPreferenciasDelJugador();
     platform::AudioMixer::Current().TransitionTo("Jugando", 0.2f);
-    if (!musicaMenu && pistaDeMenu) musicaMenu = pistaDeMenu();
+    // A window's menu loop may still be on its way: the frames go on meanwhile.
+    while (!musicaMenu && pistaDeMenu && !(musicaMenu = pistaDeMenu())) co_await platform::NextFrame{};
     if (audioSourceMusica) {
         audioSourceMusica->volume = 0;
         audioSourceMusica->Stop();

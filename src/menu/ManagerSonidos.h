@@ -33,8 +33,13 @@ public:
     std::vector<Clip> musicas;
     // Supplies a level's track on demand (rendered or loaded by the content); may block until it is ready.
     std::function<Clip(int nivel)> pistaDeNivel;
-    // Supplies the menu loop when `musicaMenu` is still empty (it may block until it is ready).
+    // Supplies the menu loop when `musicaMenu` is still empty (it may block until it is ready, or return null while
+    // it is not: the menu music then asks again the next frame).
     std::function<Clip()> pistaDeMenu;
+    // Starts making a level's track in the background, ahead of need.
+    std::function<void(int nivel)> prepararPista;
+    // Whether `pistaDeNivel` would hand the track over at once; unset: always (headless runs wait for it instead).
+    std::function<bool(int nivel)> pistaLista;
     platform::Ref<platform::AudioSource> audioSourceMusica;
     // Game time (seconds) at which the level track started.
     float tiempoDeInicioDeLaMusica = 0;
@@ -47,17 +52,43 @@ public:
     platform::SequenceHandle corrutinaPonerMusica;
     float tVolumenMusica = 0;
 
+    // One-shot sound objects, copies of `audioPrefab` made at the first frame and reused; when all are playing, the
+    // one closest to its end is taken.
+    static constexpr int kSonidosPuntuales = 16;
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    // Plays a clip at `posicion` on a one-shot object that lives for the clip's stored length (game time).
     void SuenaAqui(const platform::Vector3& posicion, int tipo);
     void PonMusicaMenu();
     void PonMusicaDeJuego();
 
     Clip ClipDeTipo(int tipo) const;
     Clip PistaDeNivel(int nivel);
+    // The selected level: its track is made ahead of need (asked once per change of selection).
+    void PrepararPista(int nivel);
+    bool PistaDeNivelLista(int nivel);
 
 private:
+    struct SonidoPuntual {
+        platform::Ref<platform::GameObject> objeto;
+        platform::Ref<platform::AudioSource> fuente;
+        double hasta = 0;  // game time (seconds) from which it is free again
+    };
+
+    void CrearSonidosPuntuales();
+    void CrearSonidoPuntual(SonidoPuntual& s);
+    SonidoPuntual* SonidoPuntualLibre();
+
     platform::Sequence SecuenciaMusicaMenu();
     platform::Sequence SecuenciaMusicaDeJuego();
+
+    int nivelPreparado_ = 0;  // the level last given to `prepararPista`, 0 for none
+    std::vector<SonidoPuntual> sonidosPuntuales_;
+    // Game time of the last Update: a sound due by then has had that frame's audio, as an object destroyed at the
+    // end of the frame would have.
+    double tiempoRevisado_ = -1;
 };
 
 }  // namespace game

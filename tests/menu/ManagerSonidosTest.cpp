@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "menu/ManagerSonidos.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Quaternions.h"
+#include "platform/core/Transform.h"
 #include "support/GameFixture.h"
 
 using namespace game;
@@ -16,6 +21,20 @@ class Sonidos : public GameFixture {
 protected:
     ManagerSonidos& s() { return *ManagerSonidos::instance; }
     platform::AudioSource& music() { return *s().audioSourceMusica; }
+    // One-shot sound objects in the scene, in use or not.
+    int OneShotObjects() {
+        int n = 0;
+        for (auto* src : game->world().FindObjectsOfType<platform::AudioSource>(true))
+            n += src->gameObject().name == "SonidoPuntual" && src->transform().parent() == nullptr;
+        return n;
+    }
+    // The one-shot sounds in use.
+    std::vector<platform::AudioSource*> Sounding() {
+        std::vector<platform::AudioSource*> out;
+        for (auto* src : game->world().FindObjectsOfType<platform::AudioSource>())
+            if (src->gameObject().name == "SonidoPuntual" && src->transform().parent() == nullptr) out.push_back(src);
+        return out;
+    }
 };
 
 TEST_F(Sonidos, TheLevelTrackStartsAfterTheFadeOutAndFadesInToHalfVolume) {
@@ -62,9 +81,10 @@ TEST_F(Sonidos, ThePointStreakRaisesThePitchAndAPauseResetsIt) {
     Frames(1);
     auto pitchOfNextPoint = [&] {
         s().SuenaAqui({0, 1, 0}, ManagerSonidos::puntos);
+        // The one just started is the only one whose playhead has not moved yet.
         platform::AudioSource* newest = nullptr;
         for (auto* src : game->world().FindObjectsOfType<platform::AudioSource>())
-            if (src->gameObject().name == "SonidoPuntual") newest = src;
+            if (src->gameObject().name == "SonidoPuntual" && src->isPlaying() && src->time() == 0) newest = src;
         return newest ? newest->pitch : -1.0f;
     };
     EXPECT_FLOAT_EQ(pitchOfNextPoint(), 1.1f);  // a stored time of 0 counts as within the window
@@ -81,17 +101,60 @@ TEST_F(Sonidos, AOneShotObjectLivesForItsClipsStoredLengthWhateverThePitch) {
     s().SuenaAqui({0, 1, 0}, ManagerSonidos::puntos);
     s().SuenaAqui({0, 1, 0}, ManagerSonidos::puntos);  // pitch 1.2
     float length = s().puntosClip->length();
-    auto count = [&] {
-        int n = 0;
-        for (auto* src : game->world().FindObjectsOfType<platform::AudioSource>(true))
-            if (src->gameObject().name == "SonidoPuntual" && src->gameObject().transform().parent() == nullptr) ++n;
-        return n;
-    };
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(Sounding().size(), 2u);
     Seconds(length - 0.05);
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(Sounding().size(), 2u);
     Seconds(0.1);
-    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(Sounding().size(), 0u);
+}
+
+TEST_F(Sonidos, OneShotsReuseAFixedSetOfObjectsMadeAtTheFirstFrame) {
+    Launch();
+    Frames(1);
+    ASSERT_EQ(OneShotObjects(), ManagerSonidos::kSonidosPuntuales);
+    const int tipos[] = {ManagerSonidos::explosion, ManagerSonidos::puntos, ManagerSonidos::disparoDron,
+                         ManagerSonidos::escudoGolpeado, ManagerSonidos::obstaculoGolpeado};
+    for (int i = 0; i < 60; ++i) {
+        const int tipo = tipos[i % 5];
+        const platform::Vector3 at(static_cast<float>(i), 1, 2);
+        s().SuenaAqui(at, tipo);
+        platform::AudioSource* played = nullptr;
+        for (platform::AudioSource* src : Sounding())
+            if (src->transform().position() == at) played = src;
+        ASSERT_NE(played, nullptr) << i;
+        EXPECT_EQ(played->clip, s().ClipDeTipo(tipo)) << i;
+        EXPECT_TRUE(played->isPlaying()) << i;
+        Frames(5);
+    }
+    EXPECT_EQ(OneShotObjects(), ManagerSonidos::kSonidosPuntuales);
+}
+
+TEST_F(Sonidos, AReusedOneShotStartsFromTheTemplateAndAFullSetGivesUpTheOneClosestToItsEnd) {
+    Launch();
+    Frames(1);
+    const auto& plantilla = *s().audioPrefab->GetComponent<platform::AudioSource>();
+    // Flat for the level's end, higher in a streak of points: neither may stick to the object that played it.
+    s().SuenaAqui({0, 1, 0}, ManagerSonidos::nivelCompletado);
+    for (int i = 0; i < 3; ++i) s().SuenaAqui({0, 1, 0}, ManagerSonidos::puntos);
+    Seconds(std::max(s().gameOver->length(), s().puntosClip->length()) + 0.1);
+    ASSERT_TRUE(Sounding().empty());
+    for (int i = 0; i < ManagerSonidos::kSonidosPuntuales; ++i) {
+        s().SuenaAqui({static_cast<float>(i), 1, 0}, ManagerSonidos::explosion);
+        Frames(1);
+    }
+    for (platform::AudioSource* src : Sounding()) {
+        EXPECT_EQ(src->spatialBlend, plantilla.spatialBlend);
+        EXPECT_EQ(src->pitch, plantilla.pitch);
+        EXPECT_EQ(src->outputGroup, plantilla.outputGroup);
+        EXPECT_EQ(src->transform().rotation(), platform::Quaternions::Identity());
+    }
+    ASSERT_EQ(Sounding().size(), static_cast<std::size_t>(ManagerSonidos::kSonidosPuntuales));
+    s().SuenaAqui({0, 5, 0}, ManagerSonidos::muerte);
+    std::vector<platform::Vector3> where;
+    for (platform::AudioSource* src : Sounding()) where.push_back(src->transform().position());
+    EXPECT_EQ(std::count(where.begin(), where.end(), platform::Vector3(0, 5, 0)), 1);
+    EXPECT_EQ(std::count(where.begin(), where.end(), platform::Vector3(0, 1, 0)), 0) << "the oldest gave way";
+    EXPECT_EQ(std::count(where.begin(), where.end(), platform::Vector3(1, 1, 0)), 1);
 }
 
 TEST_F(Sonidos, DeathDimsTheMusicWithTheMuertoSnapshotAndTheMenuBringsJugandoBack) {
