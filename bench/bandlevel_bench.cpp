@@ -1,5 +1,5 @@
-// Cost of the music analysis: one source, eight bands, ten BandLevels, per frame at 72 Hz; and its heap
-// allocations once warmed up.
+// Cost of the music analysis: one source, eight bands, ten BandLevels, per frame at 72 Hz; its spectra per frame
+// and its heap allocations once warmed up.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -56,6 +56,8 @@ struct Scene {
 
 void Frames(benchmark::State& state, int bandLevels) {
     Scene scene(bandLevels);
+    auto* analyzer = scene.world.Get<platform::BandAnalyzer>();
+    const std::uint64_t spectraBefore = analyzer ? analyzer->spectraComputed() : 0;
     std::size_t before = gAllocations.load();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -64,8 +66,9 @@ void Frames(benchmark::State& state, int bandLevels) {
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(std::max<std::int64_t>(1, frames));
-    if (auto* analyzer = scene.world.Get<platform::BandAnalyzer>())
-        state.counters["spectra_per_frame"] = analyzer->spectraLastFrame();
+    if (analyzer)
+        state.counters["spectra_per_frame"] = static_cast<double>(analyzer->spectraComputed() - spectraBefore) /
+                                              static_cast<double>(std::max<std::int64_t>(1, frames));
 }
 
 void BM_FrameWithTenBandLevels(benchmark::State& state) { Frames(state, 10); }

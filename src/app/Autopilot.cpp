@@ -66,20 +66,35 @@ void Autopilot::OnInput(platform::World&) {
     }
 }
 
-float Autopilot::Libre(float x, float y, float z) const {
+float Autopilot::Libre(float x, float y, float z, float vista) {
     static const int mask = MascaraDeObstaculos();
     constexpr auto solidos = platform::QueryTriggerInteraction::Ignore;
-    float libre = kVista;
+    // A cast that starts inside a long obstacle would not see it; the test is a little narrower than the cast so
+    // that a lane grazing an edge reads the same from both.
+    for (float altura : kAlturas)
+        if (platform::Physics::CheckSphere(Vector3(x, y + altura, z), kRadio - 0.05f, mask, solidos)) return 0;
+    float libre = vista;
     for (float altura : kAlturas) {
-        const Vector3 origen(x, y + altura, z);
-        // A cast that starts inside a long obstacle would not see it; the test is a little narrower than the cast
-        // so that a lane grazing an edge reads the same from both.
-        if (platform::Physics::CheckSphere(origen, kRadio - 0.05f, mask, solidos)) return 0;
+        if (libre <= 0) break;
+        // Each cast only needs to look as far as the nearest hit so far.
         platform::RaycastHit hit;
-        if (platform::Physics::SphereCast(origen, kRadio, Vector3(0, 0, 1), hit, kVista, mask, solidos))
+        ++lanzamientos_;
+        if (platform::Physics::SphereCast(Vector3(x, y + altura, z), kRadio, Vector3(0, 0, 1), hit, libre, mask,
+                                          solidos))
             libre = std::min(libre, hit.distance);
     }
     return libre;
+}
+
+void Autopilot::Mirar(int carril, const Vector3& pos) {
+    const auto i = static_cast<std::size_t>(carril);
+    if (visto_[i]) return;
+    // Far enough that a kept cast still reads the whole view.
+    hasta_[i] = pos.z + Libre(XDeCarril(carril), pos.y, pos.z, kVista + kTramoGuardado);
+    desde_[i] = pos.z;
+    altura_[i] = pos.y;
+    edad_[i] = 0;
+    visto_[i] = true;
 }
 
 void Autopilot::Conducir() {
@@ -101,17 +116,44 @@ void Autopilot::Conducir() {
     constexpr float kVerticalMinimo = -1.0f;
     const float lento = avance(kVerticalMinimo), rapido = avance(1);
 
-    for (int i = 0; i < kCarriles; ++i) libre_[static_cast<std::size_t>(i)] = Libre(XDeCarril(i), pos.y, pos.z);
+    // Kept casts hold for the track, not for a rig that jumped (a new run, a respawn).
+    visto_.fill(false);
+    if (!memoria_ || pos.z < zAnterior_ - 1e-3f || pos.z > zAnterior_ + kTramoGuardado) {
+        memoria_ = true;
+        for (int i = 0; i < kCarriles; ++i) Mirar(i, pos);
+        // Spread the lanes' turns over the frames.
+        for (int i = 0; i < kCarriles; ++i) edad_[static_cast<std::size_t>(i)] = i % kRefresco;
+    } else {
+        // A lane whose obstacle the player has come alongside opens up where that obstacle ends, which no earlier
+        // cast can tell.
+        for (int i = 0; i < kCarriles; ++i) {
+            const auto c = static_cast<std::size_t>(i);
+            if (++edad_[c] >= kRefresco || pos.z - desde_[c] >= kTramoGuardado || hasta_[c] - pos.z <= kMargen ||
+                std::fabs(pos.y - altura_[c]) > 0.05f)
+                Mirar(i, pos);
+        }
+    }
+    zAnterior_ = pos.z;
 
-    // The fastest safe speed for moving to lane j; below `lento` when even the slowest is not safe. A lane's cast
-    // covers the player within kRadio - 0.3 of it, so between two lanes both are needed; every lane passed must
-    // stay free until the player is a lane beyond it.
     const float x = pos.x;
     const int redondo = std::clamp(static_cast<int>(std::lround(x)) + kCarriles / 2, 0, kCarriles - 1);
     const bool centrado = std::fabs(x - XDeCarril(redondo)) <= kRadio - 0.3f;
     const int cerca =
         centrado ? redondo : std::clamp(static_cast<int>(std::floor(x)) + kCarriles / 2, 0, kCarriles - 1);
     const int lejos = centrado ? redondo : std::clamp(static_cast<int>(std::ceil(x)) + kCarriles / 2, 0, kCarriles - 1);
+    // Every lane from the player's to the target's is cast at this frame; true when they already were.
+    auto mirarCamino = [&](int j) {
+        bool yaVisto = true;
+        for (int c = std::min(cerca, j); c <= std::max(lejos, j); ++c) {
+            yaVisto = yaVisto && visto_[static_cast<std::size_t>(c)];
+            Mirar(c, pos);
+        }
+        return yaVisto;
+    };
+
+    // The fastest safe speed for moving to lane j; below `lento` when even the slowest is not safe. A lane's cast
+    // covers the player within kRadio - 0.3 of it, so between two lanes both are needed; every lane passed must
+    // stay free until the player is a lane beyond it.
     auto velocidadSegura = [&](int j) {
         float v = rapido;
         for (int c = std::min(cerca, j); c <= std::max(lejos, j); ++c) {
@@ -120,33 +162,46 @@ void Autopilot::Conducir() {
         }
         return v;
     };
-
-    int mejor = -1, menosMalo = redondo;
-    float mejorValor = -1e9f, mejorVelocidad = lento, velocidadMenosMala = -1e9f;
-    for (int j = 0; j < kCarriles; ++j) {
-        const float v = velocidadSegura(j);
-        if (v > velocidadMenosMala + 1e-3f) {
-            velocidadMenosMala = v;
-            menosMalo = j;
+    auto elegir = [&] {
+        for (int i = 0; i < kCarriles; ++i) {
+            const auto c = static_cast<std::size_t>(i);
+            libre_[c] = std::clamp(hasta_[c] - pos.z, 0.0f, kVista);
         }
-        if (v < lento) continue;
-        float valor = libre_[static_cast<std::size_t>(j)] - kCosteLateral * std::fabs(XDeCarril(j) - x);
-        if (j == carrilObjetivo_) valor += 1;  // hold a plan unless another is clearly better
-        if (valor > mejorValor) {
-            mejorValor = valor;
-            mejor = j;
-            mejorVelocidad = v;
+        Plan plan;
+        int menosMalo = redondo;
+        float mejorValor = -1e9f, velocidadMenosMala = -1e9f;
+        plan.velocidad = lento;
+        for (int j = 0; j < kCarriles; ++j) {
+            const float v = velocidadSegura(j);
+            if (v > velocidadMenosMala + 1e-3f) {
+                velocidadMenosMala = v;
+                menosMalo = j;
+            }
+            if (v < lento) continue;
+            float valor = libre_[static_cast<std::size_t>(j)] - kCosteLateral * std::fabs(XDeCarril(j) - x);
+            if (j == carrilObjetivo_) valor += 1;  // hold a plan unless another is clearly better
+            if (valor > mejorValor) {
+                mejorValor = valor;
+                plan.carril = j;
+                plan.velocidad = v;
+            }
         }
-    }
-    // Nothing is safe at any speed: crawl on where the player stands if that is still open, else along the plan
-    // that leaves the most room.
-    const bool quieto = mejor < 0 && std::min(libre_[static_cast<std::size_t>(cerca)],
-                                              libre_[static_cast<std::size_t>(lejos)]) > kMargen;
-    if (mejor < 0) mejor = menosMalo;
-    carrilObjetivo_ = mejor;
+        // Nothing is safe at any speed: crawl on where the player stands if that is still open, else along the
+        // plan that leaves the most room.
+        plan.quieto = plan.carril < 0 && std::min(libre_[static_cast<std::size_t>(cerca)],
+                                                  libre_[static_cast<std::size_t>(lejos)]) > kMargen;
+        if (plan.carril < 0) plan.carril = menosMalo;
+        return plan;
+    };
 
-    const float horizontal = quieto ? 0.0f : Mathf::Clamp((XDeCarril(mejor) - x) * 4, -1.0f, 1.0f);
-    const float deseada = Mathf::Clamp(mejorVelocidad, lento, rapido);
+    // The way to the last target is seen afresh; a new target is taken only once its own way is.
+    mirarCamino(carrilObjetivo_ >= 0 ? carrilObjetivo_ : redondo);
+    Plan plan = elegir();
+    while (!mirarCamino(plan.carril)) plan = elegir();
+    carrilObjetivo_ = plan.carril;
+
+    const float horizontal = plan.quieto ? 0.0f : Mathf::Clamp((XDeCarril(plan.carril) - x) * 4, -1.0f, 1.0f);
+    const float deseada = Mathf::Clamp(plan.velocidad, lento, rapido);
     const float vertical =
         Mathf::Clamp((deseada * 5 / (rampa * std::max(f, 1e-3f)) - 1.2f * velocidad) / 110, kVerticalMinimo, 1.0f);
     Input::SetAxis("Horizontal", horizontal);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "score/Puntos.h"
 #include "support/GameFixture.h"
 #include "track/Obstaculo.h"
@@ -42,11 +47,14 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     ASSERT_EQ(player().estadoActual, PlayerVR::jugando);
     int arcos = 0;
     float cuentaAtras = player().segundosParaCheckPoint;
-    for (long long f = 0; f < 72LL * 200 && player().estadoActual == PlayerVR::jugando; ++f) {
+    long long fotogramas = 0;
+    for (; fotogramas < 72LL * 200 && player().estadoActual == PlayerVR::jugando; ++fotogramas) {
         Frames(1);
         if (player().segundosParaCheckPoint > cuentaAtras + 1) ++arcos;
         cuentaAtras = player().segundosParaCheckPoint;
     }
+    // Two casts for every lane would be 34 a frame.
+    EXPECT_LT(game->world().Get<Autopilot>()->lanzamientos(), 12 * fotogramas);
     const auto summary = nlohmann::json::parse(game->SummaryJson());
     std::cout << "level " << c.nivel << ": " << arcos << " time arches, end z " << summary["position"][2]
               << ", modules " << summary["modules"].dump() << '\n';
@@ -62,6 +70,57 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     EXPECT_EQ(player().estadoActual, PlayerVR::enMenu);
     EXPECT_EQ(Puntos::instance->partidasTerminadas, 1);
     EXPECT_EQ(game->world().Get<Autopilot>()->fase(), Autopilot::Fase::terminado);
+}
+
+// A bare player that the test itself carries forward along a lane, and the autopilot steering it.
+struct Fantasma {
+    platform::World world;
+    PlayerVR* player = nullptr;
+    Autopilot* autopilot = nullptr;
+
+    Fantasma() {
+        player = &world.CreateGameObject("Player").AddComponent<PlayerVR>();
+        autopilot = &world.AddSystem(std::make_unique<Autopilot>());
+        world.Step(1.0 / 72);
+        player->CambiarEstado(PlayerVR::jugando);
+    }
+    // A wall 1.2 deep from z across the whole track but for one lane's gap.
+    void Muro(float z, float carril) {
+        for (auto [x0, x1] : {std::pair{-10.0f, carril - 0.6f}, std::pair{carril + 0.6f, 10.0f}}) {
+            auto& go = world.CreateGameObject("Muro");
+            go.transform().setPosition({(x0 + x1) / 2, 8, z + 0.6f});
+            go.AddComponent<platform::BoxCollider>().size = {x1 - x0, 16, 1.2f};
+        }
+    }
+    void Step(const platform::Vector3& at) {
+        player->transform().setPosition(at);
+        world.Step(1.0 / 72);
+    }
+};
+
+TEST(AutopilotCasts, AWayThatOpensBesideThePlayerIsTakenAtOnce) {
+    // Through the gap at x = -5 of a first wall; the second wall, 8 units on, has its gap at x = +5. Every lane but
+    // the player's was last seen blocked by the first wall, and opens the moment the player clears it.
+    Fantasma f;
+    f.Muro(10, -5);
+    f.Muro(20, 5);
+    const float despejado = 10 + 1.2f + Autopilot::kRadio;  // the casts' spheres are past the first wall
+    int tarde = 0;  // frames since then without heading for the second gap
+    bool girado = false;
+    for (int i = 0; i < 60; ++i) {
+        const float z = 0.3f * static_cast<float>(i);
+        f.Step({-5, 0, z});
+        const float horizontal = platform::Input::GetAxis("Horizontal");
+        if (z < 9) {
+            EXPECT_EQ(horizontal, 0.0f) << "at z " << z << ": the gap is straight ahead";
+        } else if (z >= despejado && !girado) {
+            girado = horizontal > 0.5f;
+            if (!girado) ++tarde;
+        }
+    }
+    EXPECT_TRUE(girado);
+    EXPECT_EQ(tarde, 0) << "frames after clearing the first wall before heading for the second gap";
+    EXPECT_LT(f.autopilot->lanzamientos(), 60 * 12) << "casts: most lanes are kept from earlier frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -7,7 +9,7 @@ namespace platform {
 class AudioClip;
 class AudioSource;
 
-// The loudness of one frequency band of what `source` plays, from the clip's samples just before its playhead,
+// The loudness of one frequency band of what `source` plays, from the clip's samples around its playhead,
 // updated at the audio stage (the BandAnalyzer does the work). A slow automatic gain follows each band's peak, so
 // quiet and loud tracks both use the whole range. A stopped source, or none, reads 0; a paused one holds its
 // last value.
@@ -29,7 +31,11 @@ private:
     float value_ = 0;
     float override_ = 0;
     bool overridden_ = false;
-    float peak_ = 0;                       // the band's decaying peak (mean square)
+    float peak_ = 0;                       // the band's decaying peak (mean square) at the later hop
+    float atHop_ = 0, atNextHop_ = 0;      // values at the hops at or before and after the playhead
+    std::uint64_t hopSerial_ = 0;          // the analyzer's number of the later hop read; 0: none
+    int slot_ = -1;                        // the analyzer's spectrum slot this frame; -1: none
+    int firstBin_ = 0, lastBin_ = -1;      // the band's spectrum bins this frame; none when last < first
     const AudioClip* peakClip_ = nullptr;  // the clip `peak_` was measured on
     bool warned_ = false;                  // a bad band layout has been reported
 };

@@ -216,26 +216,94 @@ TEST(BandLevelTest, AnOverrideStandsInUntilCleared) {
     EXPECT_LT(m.bands[5]->level(), 0.1f);
 }
 
-TEST(BandLevelTest, OneSpectrumPerPlayingSourcePerFrame) {
-    Music m(Sine(2, 1000), 10);
-    GameObject& other = m.world.CreateGameObject("Otra");
-    auto& second = other.AddComponent<AudioSource>();
-    second.clip = Sine(2, 200);
-    second.loop = true;
-    m.Listen(second, 1);
-    m.Listen(second, 2);
-    auto* analyzer = m.world.Get<BandAnalyzer>();
-    ASSERT_NE(analyzer, nullptr);
+// Steps `m` until its clock, in 1/256 s ticks, reaches `until`, with frame times cycling through `ticks`.
+void RunTicks(Music& m, const std::vector<int>& ticks, long long& clock, long long until, std::size_t& next) {
+    while (clock < until) {
+        const int t = ticks[next++ % ticks.size()];
+        m.world.Step(t / 256.0);
+        clock += t;
+    }
+}
+
+TEST(BandLevelTest, SpectraFollowTheMusicNotTheFrameRate) {
+    // The hop at or before a playhead of t seconds in a 48 kHz clip.
+    auto hop = [](double t) { return static_cast<std::uint64_t>(t * 48000) / BandAnalyzer::kHopFrames; };
+    const std::vector<int> frameTimes[] = {{1}, {4}, {16}, {2, 6}};
+    for (const auto& ticks : frameTimes) {
+        SCOPED_TRACE(::testing::Message() << "frame times of " << ticks.front() << "/256 s and on");
+        Music m(Sine(4, 1000), 10);
+        auto& second = m.world.CreateGameObject("Otra").AddComponent<AudioSource>();
+        second.clip = Sine(4, 200);
+        second.loop = true;
+        m.Listen(second, 1);
+        m.Listen(second, 2);
+        m.source->Play();
+        second.Play();
+        long long clock = 0;
+        std::size_t next = 0;
+        RunTicks(m, ticks, clock, 64, next);
+        auto* analyzer = m.world.Get<BandAnalyzer>();
+        ASSERT_NE(analyzer, nullptr);
+        std::uint64_t before = analyzer->spectraComputed();
+        RunTicks(m, ticks, clock, 320, next);
+        EXPECT_EQ(analyzer->spectraComputed() - before, 2 * (hop(1.25) - hop(0.25))) << "one per hop and source";
+        second.Pause();
+        before = analyzer->spectraComputed();
+        RunTicks(m, ticks, clock, 448, next);
+        EXPECT_EQ(analyzer->spectraComputed() - before, hop(1.75) - hop(1.25)) << "none for a paused source";
+        m.source->Stop();
+        before = analyzer->spectraComputed();
+        RunTicks(m, ticks, clock, 512, next);
+        EXPECT_EQ(analyzer->spectraComputed(), before) << "none for a stopped one";
+    }
+}
+
+TEST(BandLevelTest, TheLevelsDependOnlyOnThePlayheadNotOnTheFrameTimes) {
+    // Steady, fine, coarse and jittering frame times (in 1/256 s) that all meet every quarter of a second, through
+    // the loop's wrap at 4 s.
+    const std::vector<int> frameTimes[] = {{4}, {1}, {16}, {2, 6}, {8, 4, 4}, {3, 5, 1, 7}};
+    auto clip = SomeMusic();
+    std::vector<float> first;
+    for (const auto& ticks : frameTimes) {
+        SCOPED_TRACE(::testing::Message() << "frame times of " << ticks.front() << "/256 s and on");
+        Music m(clip);
+        m.source->Play();
+        long long clock = 0;
+        std::size_t next = 0;
+        std::vector<float> levels;
+        for (long long quarter = 1; quarter <= 22; ++quarter) {
+            RunTicks(m, ticks, clock, quarter * 64, next);
+            ASSERT_EQ(clock, quarter * 64);
+            for (const BandLevel* b : m.bands) levels.push_back(b->level());
+        }
+        if (first.empty())
+            first = levels;
+        else
+            EXPECT_EQ(levels, first);
+    }
+}
+
+TEST(BandLevelTest, ABeatIsFollowedWithinAHop) {
+    // A 1 kHz tone a quarter of a second on and a quarter off.
+    auto clip = Synth(2, [](double t) { return std::fmod(t, 0.5) < 0.25 ? 0.5 * std::sin(kTwoPi * 1000 * t) : 0.0; });
+    Music m(clip);
     m.source->Play();
-    second.Play();
-    m.Run(kFrame);
-    EXPECT_EQ(analyzer->spectraLastFrame(), 2);
-    second.Pause();
-    m.Run(kFrame);
-    EXPECT_EQ(analyzer->spectraLastFrame(), 1);
-    m.source->Stop();
-    m.Run(kFrame);
-    EXPECT_EQ(analyzer->spectraLastFrame(), 0);
+    const double window = BandAnalyzer::kWindowFrames / 48000.0, hop = BandAnalyzer::kHopFrames / 48000.0;
+    int lit = 0, dark = 0;
+    for (int f = 1; f <= 4 * 72; ++f) {
+        m.world.Step(1.0 / 72);
+        const double t = std::fmod(m.source->timeAsDouble(), 0.5);
+        // Both hops around the playhead see only the tone, or only the silence.
+        if (t >= window + hop && t <= 0.25 - hop) {
+            EXPECT_GT(m.bands[4]->level(), 0.9f) << "at " << m.source->timeAsDouble() << " s";
+            ++lit;
+        } else if (t >= 0.25 + window + hop && t <= 0.5 - hop) {
+            EXPECT_EQ(m.bands[4]->level(), 0.0f) << "at " << m.source->timeAsDouble() << " s";
+            ++dark;
+        }
+    }
+    EXPECT_GT(lit, 20);
+    EXPECT_GT(dark, 20);
 }
 
 TEST(BandLevelTest, ABandThatDoesNotExistReadsZeroAndSaysSoOnce) {
