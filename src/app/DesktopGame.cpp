@@ -56,7 +56,6 @@ int DesktopGame::Run() {
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(platform::QualitySettings::vSyncCount > 0 ? 1 : 0);
     SDL_SetRelativeMouseMode(SDL_TRUE);
 
     int status = 0;

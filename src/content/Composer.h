@@ -1,4 +1,5 @@
 #pragma once
+#include "flow/PlayerVR.h"
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,7 @@ namespace game {
 // Writes the level tracks and the menu loop: a level's seed picks its style, its number sets how intense it is.
 class Composer {
 public:
-    static constexpr int kLevels = 30;
+    static constexpr int kLevels = PlayerVR::cantidadMaximaNiveles;
     static constexpr int kSampleRate = 44100;
 
     // Level 1..kLevels.

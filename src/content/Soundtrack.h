@@ -1,4 +1,5 @@
 #pragma once
+#include "flow/PlayerVR.h"
 #include <memory>
 
 #include "content/Composition.h"
@@ -15,7 +16,7 @@ namespace game {
 // All music and sound, the same bits on every machine; a level track costs over a second of CPU: render off-thread.
 class Soundtrack {
 public:
-    static constexpr int kLevels = 30;
+    static constexpr int kLevels = PlayerVR::cantidadMaximaNiveles;
     static constexpr int kSampleRate = 44100;  // every clip; peaks at -1 dBFS
     static constexpr int kMusicChannels = 2;   // stereo, gently panned
     static constexpr int kEffectChannels = 1;  // effects and voices: mono, so the engine can place them in 3D

@@ -1,4 +1,5 @@
 #pragma once
+#include "flow/PlayerVR.h"
 #include <array>
 #include <string_view>
 
@@ -33,7 +34,7 @@ public:
     static constexpr int kControlPorDefecto = 0;
     static constexpr const char* kRecordNivel = "RecordNivel";
     static constexpr const char* kRecordPorcentajeNivel = "RecordPorcentajeNivel";
-    static constexpr int kNiveles = 30;
+    static constexpr int kNiveles = PlayerVR::cantidadMaximaNiveles;
     // Stored under "Language"; entry 0 is the fallback.
     static constexpr std::array<std::string_view, 11> kIdiomas = {"English", "Spanish",  "Catalan",    "Chinese",
                                                                   "French",  "German",   "Italian",    "Japanese",
