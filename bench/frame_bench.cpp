@@ -1,27 +1,142 @@
-// One frame of the main scene during a run, and the heap allocations a steady frame makes.
+// Frame cost and heap allocations (every malloc, library ones included) of steady play under the autopilot, and the
+// cost of a frame of the main scene during a scripted run.
+//
+// The autopilot benchmarks play level 16 and level 30 (the argument) with lethal obstacles, as a player would. One
+// benchmark iteration is one frame. Counted frames are those that start and end in play, from the end of the warm-up
+// on; when a run ends (death or the end of the level) the bench waits in the menu, picks the same level again and
+// lets a new autopilot (one per run) start the next run, so frames are counted across runs in one World and its
+// warmed pools. Frames between runs, and the first second of each later run, are neither timed nor counted.
+//
+// VR_FRAME_BENCH_TRACE=1 records the call stack of every allocation in a timed frame (those that end a run too) and
+// prints them, most frequent first, at the end of each benchmark.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
+#include <memory>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "flow/PlayerVR.h"
-#include "platform/core/Log.h"
+#include "menu/ControladorMenu.h"
+#include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include "CountingAllocator.h"
 
 namespace {
+
+constexpr double kFps = 72;
+constexpr long long kWarmUpFrames = 30 * 72;  // the ring has recycled several times and every pool has grown
+constexpr long long kSettleFrames = 72;       // after the start of each later run
+// Timed frames: the few that end a run are timed but not counted, so at least 10 000 are counted.
+constexpr long long kMeasuredFrames = 10100;
+
+game::RunOptions Options(int level) {
+    game::RunOptions o;
+    o.headless = true;
+    o.level = level;
+    o.seed = 2;
+    o.fps = kFps;
+    o.silentMusic = true;  // the frame's cost, not the synthesis of the track
+    o.prefsPath =
+        (std::filesystem::temp_directory_path() / ("vrrunner-bench-prefs-" + std::to_string(level) + ".json")).string();
+    std::filesystem::remove(o.prefsPath);
+    return o;
+}
+
+bool Playing() { return game::PlayerVR::instance && game::PlayerVR::instance->estadoActual == game::PlayerVR::jugando; }
+
+// Steps until `done` holds, at most `limit` frames; false when it never did.
+template <class F>
+bool StepUntil(game::GameSession& g, long long limit, F done) {
+    for (long long i = 0; i < limit && !done(); ++i) g.StepFrame();
+    return done();
+}
+
+// Waits for the menu and picks the level there, as the menu's level jump does (locked or not); then a fresh
+// autopilot (each plays one run) presses Return.
+bool StartRun(game::GameSession& g, int level) {
+    const auto inMenu = [] {
+        return game::PlayerVR::instance && game::PlayerVR::instance->estadoActual == game::PlayerVR::enMenu;
+    };
+    g.StepFrame();  // the player's first frame reads the saved level
+    if (!StepUntil(g, static_cast<long long>(60 * kFps), inMenu) || !game::ControladorMenu::instance) return false;
+    game::ControladorMenu::instance->ponerNivelTrucado(level);
+    g.world().AddSystem(std::make_unique<game::Autopilot>());
+    return StepUntil(g, static_cast<long long>(10 * kFps), Playing) && game::PlayerVR::instance->nivelActual == level;
+}
+
+void NextRun(game::GameSession& g, int level) {
+    if (!StartRun(g, level)) std::abort();
+    g.StepFrames(kSettleFrames);
+}
+
+void BM_AutopilotFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    auto g = std::make_unique<game::GameSession>(Options(level));
+    std::string error;
+    if (!g->Setup(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (!StartRun(*g, level)) {
+        state.SkipWithError("the autopilot did not start a run of the level");
+        return;
+    }
+    for (long long i = 0; i < kWarmUpFrames; ++i) {
+        g->StepFrame();
+        if (!Playing()) NextRun(*g, level);
+    }
+    const bool trace = std::getenv("VR_FRAME_BENCH_TRACE") != nullptr;
+    std::size_t allocations = 0, worst = 0;
+    long long frames = 0, framesWithAllocations = 0, runs = 1;
+    for (auto _ : state) {
+        gTraceAllocations.store(trace, std::memory_order_relaxed);
+        const std::size_t before = gAllocations.load(std::memory_order_relaxed);
+        g->StepFrame();
+        const std::size_t made = gAllocations.load(std::memory_order_relaxed) - before;
+        gTraceAllocations.store(false, std::memory_order_relaxed);
+        if (Playing()) {
+            allocations += made;
+            worst = std::max(worst, made);
+            framesWithAllocations += made > 0;
+            ++frames;
+        } else {
+            state.PauseTiming();
+            NextRun(*g, level);
+            ++runs;
+            state.ResumeTiming();
+        }
+    }
+    const double n = static_cast<double>(std::max<long long>(1, frames));
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["max_allocations_in_a_frame"] = static_cast<double>(worst);
+    state.counters["frames_with_allocations"] = static_cast<double>(framesWithAllocations);
+    state.counters["counted_frames"] = static_cast<double>(frames);
+    state.counters["runs"] = static_cast<double>(runs);
+    state.counters["deaths"] = static_cast<double>(g->deaths());
+    state.counters["completions"] = static_cast<double>(g->completions());
+    state.counters["malloc_level"] = kCountsMalloc ? 1 : 0;
+    if (const auto* physics = g->world().Get<platform::PhysicsWorld>()) {
+        state.counters["colliders_in_play"] = static_cast<double>(physics->colliderCount());
+        state.counters["broadphase_proxies_made"] = static_cast<double>(physics->proxiesCreated());
+    }
+    if (trace) PrintAllocationSites(stderr);
+}
+BENCHMARK(BM_AutopilotFrame)->Arg(16)->Arg(30)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<game::GameSession> RunningGame() {
     game::RunOptions o;
     o.headless = true;
     o.level = 4;
     o.start = true;
-    o.silentMusic = true;  // the frame's cost, not the synthesis of the track
+    o.silentMusic = true;
     o.prefsPath = (std::filesystem::temp_directory_path() / "vrrunner-bench-prefs.json").string();
     std::filesystem::remove(o.prefsPath);
     auto g = std::make_unique<game::GameSession>(o);
@@ -50,25 +165,6 @@ void BM_MainSceneFrame(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_AllocationsPerSteadyFrame(benchmark::State& state) {
-    auto g = RunningGame();
-    g->StepSeconds(2);  // pools and vectors warmed
-    const int kFrames = 720;
-    std::size_t total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto fresh = RunningGame();
-        fresh->StepSeconds(2);
-        state.ResumeTiming();
-        std::size_t before = gAllocations.load();
-        for (int i = 0; i < kFrames; ++i) fresh->StepFrame();
-        total += gAllocations.load() - before;
-    }
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(total) / (static_cast<double>(kFrames) * static_cast<double>(state.iterations()));
-}
-BENCHMARK(BM_AllocationsPerSteadyFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

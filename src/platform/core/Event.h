@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -10,8 +11,9 @@
 namespace platform {
 
 // A typed list of handlers invoked synchronously in subscription order. Handlers may subscribe or unsubscribe
-// during an invocation: one removed is not called later in it, one added waits for the next invocation.
-// Handlers owned by a destroyed object are dropped. A copy (Instantiate) starts with no handlers.
+// during an invocation: one removed is not called later in it, one added waits until the invocation (and any it
+// runs inside) is over. Handlers owned by a destroyed object are dropped. A copy (Instantiate) starts with no
+// handlers. Member handlers and invocations allocate nothing once the list has grown.
 template <class... Args>
 class Event {
 public:
@@ -24,25 +26,39 @@ public:
     // Calls `method` on `owner` while owner lives.
     template <class C>
     Id Subscribe(C* owner, void (C::*method)(Args...)) {
-        return Add(owner, [owner, method](Args... a) { (owner->*method)(a...); });
+        Entry e = NewEntry(owner);
+        static_assert(sizeof(method) <= sizeof(e.method));
+        std::memcpy(e.method, &method, sizeof(method));
+        e.target = owner;
+        e.call = [](void* target, const unsigned char* bytes, Args... a) {
+            void (C::*m)(Args...);
+            std::memcpy(&m, bytes, sizeof(m));
+            (static_cast<C*>(target)->*m)(a...);
+        };
+        return Push(std::move(e));
     }
     // A free handler; `owner`, when given, bounds its life.
     Id Subscribe(std::function<void(Args...)> handler, const Object* owner = nullptr) {
-        return Add(owner, std::move(handler));
+        Entry e = NewEntry(owner);
+        e.fn = std::move(handler);
+        return Push(std::move(e));
     }
     void Unsubscribe(Id id) {
-        for (auto& h : handlers_)
-            if (h.id == id) h.removed = true;
+        for (auto* list : {&handlers_, &added_})
+            for (auto& h : *list)
+                if (h.id == id) h.removed = true;
         Compact();
     }
     // Drops every handler owned by `owner`.
     void UnsubscribeAll(const Object* owner) {
-        for (auto& h : handlers_)
-            if (h.hasOwner && Object::Resolve(h.owner) == owner) h.removed = true;
+        for (auto* list : {&handlers_, &added_})
+            for (auto& h : *list)
+                if (h.hasOwner && Object::Resolve(h.owner) == owner) h.removed = true;
         Compact();
     }
     void Clear() {
-        for (auto& h : handlers_) h.removed = true;
+        for (auto* list : {&handlers_, &added_})
+            for (auto& h : *list) h.removed = true;
         Compact();
     }
 
@@ -50,14 +66,17 @@ public:
         ++depth_;
         std::size_t n = handlers_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (handlers_[i].removed) continue;
-            if (handlers_[i].hasOwner && !Object::Resolve(handlers_[i].owner)) {
-                handlers_[i].removed = true;
+            // In place: handlers added meanwhile wait in added_, so this one does not move while it runs.
+            Entry& h = handlers_[i];
+            if (h.removed) continue;
+            if (h.hasOwner && !Object::Resolve(h.owner)) {
+                h.removed = true;
                 continue;
             }
-            // Copy: the handler may add handlers and so move the vector.
-            auto fn = handlers_[i].fn;
-            fn(args...);
+            if (h.call)
+                h.call(h.target, h.method, args...);
+            else
+                h.fn(args...);
         }
         --depth_;
         Compact();
@@ -65,28 +84,45 @@ public:
 
     std::size_t size() const {
         std::size_t n = 0;
-        for (auto& h : handlers_)
-            if (!h.removed && (!h.hasOwner || Object::Resolve(h.owner))) ++n;
+        for (const auto* list : {&handlers_, &added_})
+            for (auto& h : *list)
+                if (!h.removed && (!h.hasOwner || Object::Resolve(h.owner))) ++n;
         return n;
     }
 
 private:
     struct Entry {
-        Id id;
+        Id id = 0;
         Handle owner;
-        bool hasOwner;
-        bool removed;
+        bool hasOwner = false;
+        bool removed = false;
+        // A member handler: `call` runs the method whose pointer is in `method` on `target`; else `fn` runs.
+        void* target = nullptr;
+        void (*call)(void*, const unsigned char*, Args...) = nullptr;
+        alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
         std::function<void(Args...)> fn;
     };
-    Id Add(const Object* owner, std::function<void(Args...)> fn) {
-        Id id = nextId_++;
-        handlers_.push_back(Entry{id, owner ? owner->handle() : Handle{}, owner != nullptr, false, std::move(fn)});
+    Entry NewEntry(const Object* owner) {
+        Entry e;
+        e.id = nextId_++;
+        e.owner = owner ? owner->handle() : Handle{};
+        e.hasOwner = owner != nullptr;
+        return e;
+    }
+    Id Push(Entry e) {
+        const Id id = e.id;
+        (depth_ > 0 ? added_ : handlers_).push_back(std::move(e));
         return id;
     }
     void Compact() {
-        if (depth_ == 0) std::erase_if(handlers_, [](const Entry& e) { return e.removed; });
+        if (depth_ > 0) return;
+        std::erase_if(handlers_, [](const Entry& e) { return e.removed; });
+        for (Entry& e : added_)
+            if (!e.removed) handlers_.push_back(std::move(e));
+        added_.clear();
     }
     std::vector<Entry> handlers_;
+    std::vector<Entry> added_;  // subscribed during an invocation
     Id nextId_ = 1;
     int depth_ = 0;
 };

@@ -17,7 +17,7 @@ Collider::~Collider() {
 void Collider::OnEnable() { world().GetOrCreate<PhysicsWorld>().Add(*this); }
 
 void Collider::OnDisable() {
-    if (physics_) physics_->Remove(*this);
+    if (physics_) physics_->Park(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -65,7 +65,8 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
-    PhysicsWorld::ColliderEntry* entry_ = nullptr;  // null while not in the physics world
+    PhysicsWorld::ColliderEntry* entry_ = nullptr;   // null while not in the physics world
+    PhysicsWorld::ColliderEntry* parked_ = nullptr;  // kept for its return while inactive
 };
 
 }  // namespace platform

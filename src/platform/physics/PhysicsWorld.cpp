@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <variant>
 
 #include <btBulletCollisionCommon.h>
@@ -23,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/Physics.h"
@@ -37,10 +38,12 @@ constexpr float kMaxSubStep = 1.0f / 90;  // seconds
 constexpr float kMaxQueryDistance = 1e5f;
 // Bullet needs shapes with some size (metres).
 constexpr float kMinSize = 1e-4f;
-// Values of btCollisionObject::getUserIndex telling what its user pointer is.
+// Values of btCollisionObject::getUserIndex telling what its user pointer is; a parked object stands for nothing.
+constexpr int kParkedObject = 0;
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
-// Filtering is ours (layer matrix, triggers), so every proxy meets every other one in the broadphase.
+// Filtering is ours (layer matrix, triggers), so every proxy meets every other one in the broadphase. A parked proxy
+// (its collider or body inactive) has group and mask 0 and meets none.
 constexpr int kFilterGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kFilterMask = btBroadphaseProxy::AllFilter;
 
@@ -93,7 +96,11 @@ struct PhysicsWorld::ColliderEntry {
     BodyEntry* body = nullptr;
     std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShapeX, btCapsuleShape, btCapsuleShapeZ> storage;
     btCollisionShape* shape = nullptr;
-    btCollisionObject object;  // in the world while `standalone`
+    // In the Bullet world from its first placement on its own until the collider is destroyed; it stands for the
+    // collider while `standalone` and is parked (filtered out of the broadphase) otherwise, so that switching the
+    // collider off and on makes no new broadphase proxy.
+    btCollisionObject object;
+    bool registered = false;
     bool standalone = false;
     int childIndex = -1;  // in body->compound while not standalone
     // What the shape and placement were built from.
@@ -104,7 +111,8 @@ struct PhysicsWorld::ColliderEntry {
     Vector3 centre{0};
     Collider::WorldShape placed;
     btTransform relative = btTransform::getIdentity();  // pose in the body's object frame, for children
-    std::size_t index = 0;                               // in Impl::colliders
+    bool parked = false;                                 // the collider is inactive
+    std::size_t index = 0;                               // in Impl::colliders, or Impl::parkedColliders if parked
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -119,20 +127,37 @@ struct PhysicsWorld::BodyEntry {
     btTransform principal = btTransform::getIdentity();
     btTransform principalInverse = btTransform::getIdentity();
     btTransform written = btTransform::getIdentity();  // Bullet pose last exchanged with the Transform
+    // Once built the body stays in the Bullet world until its Rigidbody is destroyed; while parked it is filtered out
+    // of the broadphase and out of the simulation.
     bool inWorld = false;
+    bool parked = false;
     bool massDirty = true;
     // Settings the Bullet body was built with.
     bool kinematic = false;
     float mass = 1, drag = 0, angularDrag = 0;
     Vector3 gravity{0};
     std::uint64_t version = 0;
-    std::size_t index = 0;  // in Impl::bodies
+    std::size_t index = 0;  // in Impl::bodies, or Impl::parkedBodies if parked
 };
 
 namespace {
 
 using ColliderEntry = PhysicsWorld::ColliderEntry;
 using BodyEntry = PhysicsWorld::BodyEntry;
+
+// Lets a proxy meet others in the broadphase again (its bounds are for the caller to refresh), or parks it.
+void Admit(btCollisionObject& o, bool admitted, btBroadphaseInterface& broadphase, btDispatcher& dispatcher) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = admitted ? kFilterGroup : 0;
+    proxy->m_collisionFilterMask = admitted ? kFilterMask : 0;
+    if (admitted) return;
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    // A parked proxy waits in a far-off grid of its own cell, out of the way of queries and of the others' trees.
+    constexpr btScalar kLot = 1e6f, kCell = 2;
+    const int id = proxy->getUid();
+    const btVector3 corner(kLot + kCell * static_cast<btScalar>(id % 256), -kLot, kCell * static_cast<btScalar>(id / 256));
+    broadphase.setAabb(proxy, corner, corner + btVector3(1, 1, 1), &dispatcher);
+}
 
 const ColliderEntry* ColliderOf(const btCollisionObject* o) {
     return o->getUserIndex() == kColliderObject ? static_cast<const ColliderEntry*>(o->getUserPointer()) : nullptr;
@@ -204,9 +229,40 @@ private:
     const PhysicsWorld& owner_;
 };
 
+// Counts the proxies it makes, so that tests can tell parking from removal.
+class Broadphase final : public btDbvtBroadphase {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override {
+        ++created;
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, user, group, mask, dispatcher);
+    }
+    std::size_t created = 0;
+};
+
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Takes an object out of the world's lists, so the step no longer walks it, while its proxy stays in the
+    // broadphase; Unshelve puts it back. Removing a shelved object destroys its proxy as usual.
+    void Shelve(btCollisionObject& o) {
+        const int i = o.getWorldArrayIndex();
+        if (i < 0) return;
+        m_collisionObjects.swap(i, m_collisionObjects.size() - 1);
+        m_collisionObjects[i]->setWorldArrayIndex(i);
+        m_collisionObjects.pop_back();
+        o.setWorldArrayIndex(-1);
+        if (btRigidBody* body = btRigidBody::upcast(&o)) m_nonStaticRigidBodies.remove(body);
+    }
+    void Unshelve(btCollisionObject& o) {
+        if (o.getWorldArrayIndex() >= 0) return;
+        o.setWorldArrayIndex(m_collisionObjects.size());
+        m_collisionObjects.push_back(&o);
+        // The same rule as addRigidBody's.
+        if (btRigidBody* body = btRigidBody::upcast(&o); body && !body->isStaticObject())
+            m_nonStaticRigidBodies.push_back(body);
+    }
 
     // Exactly `count` sub-steps of `step` seconds; forces added before it act through all of them.
     void StepFixed(int count, btScalar step) {
@@ -304,6 +360,35 @@ private:
     std::vector<const btCollisionObject*>& out_;
 };
 
+// Moves an entry from one list to another; the hole it leaves takes the last entry of its list.
+template <class E>
+void MoveEntry(E& e, std::vector<E*>& from, std::vector<E*>& to) {
+    const std::size_t i = e.index;
+    if (i + 1 != from.size()) {
+        from[i] = from.back();
+        from[i]->index = i;
+    }
+    from.pop_back();
+    e.index = to.size();
+    to.push_back(&e);
+}
+
+// Entries are made a slab at a time and never freed before the world, so first placements rarely allocate;
+// `prepare` readies each new entry.
+template <class E, class F>
+E& FreeEntry(std::vector<std::unique_ptr<E[]>>& slabs, std::vector<E*>& free, std::size_t slabSize, F prepare) {
+    if (free.empty()) {
+        slabs.push_back(std::make_unique<E[]>(slabSize));
+        for (std::size_t i = slabSize; i-- > 0;) {
+            E& e = slabs.back()[i];
+            prepare(e);
+            e.index = free.size();
+            free.push_back(&e);
+        }
+    }
+    return *free.back();
+}
+
 Vector3 UnitOrZero(const btVector3& v) {
     const btScalar l = v.length();
     return l > 1e-12f ? Gl(v / l) : Vector3(0);
@@ -329,10 +414,14 @@ struct PhysicsWorld::Impl {
         bool operator<(const Notice& o) const { return event != o.event ? event < o.event : pair < o.pair; }
     };
 
+    // First, so that Bullet's memory comes from the pools before any Bullet object exists.
+    struct Memory {
+        Memory() { BulletMemory::Install(); }
+    } memory;
     PhysicsWorld& self;
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics;
 
@@ -340,9 +429,12 @@ struct PhysicsWorld::Impl {
     bool matrixChanged = false;
     bool bodiesDirty = false;
 
-    std::vector<std::unique_ptr<ColliderEntry>> colliders, freeColliders;
-    std::vector<std::unique_ptr<BodyEntry>> bodies, freeBodies;
-    std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
+    std::vector<std::unique_ptr<ColliderEntry[]>> colliderSlabs;
+    std::vector<std::unique_ptr<BodyEntry[]>> bodySlabs;
+    std::vector<ColliderEntry*> colliders, parkedColliders, freeColliders;
+    std::vector<BodyEntry*> bodies, parkedBodies, freeBodies;
+    // Sorted by object; parked bodies keep their place and FindBody passes over them.
+    std::vector<std::pair<const GameObject*, BodyEntry*>> bodyByObject;
     std::vector<ConstantForce*> constantForces;
 
     std::vector<Pair> pairs, found;  // sorted
@@ -352,12 +444,20 @@ struct PhysicsWorld::Impl {
     std::vector<const btCollisionObject*> candidates;
     btSphereShape querySphere{1};
     btCollisionObject queryObject;
+    btEmptyShape parkedShape;  // what a parked collider object holds, so it never points at a rebuilt shape
 
     ColliderEntry& NewCollider();
+    void ParkCollider(ColliderEntry& e);
+    void UnparkCollider(ColliderEntry& e);
     void ReleaseCollider(ColliderEntry& e);
     BodyEntry& NewBody();
+    void ParkBody(BodyEntry& b);
+    void UnparkBody(BodyEntry& b);
     void ReleaseBody(BodyEntry& b);
+    void RehomeCollidersOf(const BodyEntry& b);
 
+    BodyEntry* BodyOn(const GameObject& go) const;  // active or parked
+    void SetBodyOn(const GameObject& go, BodyEntry* b);
     BodyEntry* FindBody(const Transform& t) const;
     static btTransform ObjectPose(const BodyEntry& b);
     static btTransform RelativePose(const ColliderEntry& e, const BodyEntry& b);
@@ -395,7 +495,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner)
     gCompoundChildShapePairCallback = ShapesMeet;
     gCompoundCompoundChildShapePairCallback = ShapesMeet;
     colliders.reserve(256);
+    parkedColliders.reserve(256);
     bodies.reserve(64);
+    parkedBodies.reserve(64);
+    bodyByObject.reserve(64);
     pairs.reserve(64);
     found.reserve(64);
     notices.reserve(64);
@@ -404,85 +507,134 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner)
 }
 
 PhysicsWorld::Impl::~Impl() {
-    // Normally every collider and body has left in its OnDisable; whatever is left is let go here.
-    for (auto& e : colliders) {
-        if (e->standalone) dynamics.removeCollisionObject(&e->object);
-        e->standalone = false;
-        e->collider->entry_ = nullptr;
-        e->collider->physics_ = nullptr;
-    }
-    for (auto& b : bodies) {
-        if (b->inWorld) dynamics.removeRigidBody(&*b->body);
-        b->inWorld = false;
-        b->rb->entry_ = nullptr;
-        b->rb->physics_ = nullptr;
-    }
+    // Normally every collider and body has left when it was destroyed; whatever is left is let go here.
+    for (auto* list : {&colliders, &parkedColliders})
+        for (auto& e : *list) {
+            if (e->registered) dynamics.removeCollisionObject(&e->object);
+            e->registered = e->standalone = false;
+            e->collider->entry_ = e->collider->parked_ = nullptr;
+            e->collider->physics_ = nullptr;
+        }
+    for (auto* list : {&bodies, &parkedBodies})
+        for (auto& b : *list) {
+            if (b->inWorld) dynamics.removeRigidBody(&*b->body);
+            b->inWorld = false;
+            b->rb->entry_ = b->rb->parked_ = nullptr;
+            b->rb->physics_ = nullptr;
+        }
     for (ConstantForce* f : constantForces) f->physics_ = nullptr;
 }
 
 PhysicsWorld::ColliderEntry& PhysicsWorld::Impl::NewCollider() {
-    std::unique_ptr<ColliderEntry> e;
-    if (!freeColliders.empty()) {
-        e = std::move(freeColliders.back());
-        freeColliders.pop_back();
-    } else {
-        e = std::make_unique<ColliderEntry>();
-    }
-    e->index = colliders.size();
-    colliders.push_back(std::move(e));
-    return *colliders.back();
+    ColliderEntry& e = FreeEntry(colliderSlabs, freeColliders, 128, [](ColliderEntry&) {});
+    e.parked = false;
+    MoveEntry(e, freeColliders, colliders);
+    return e;
+}
+
+void PhysicsWorld::Impl::ParkCollider(ColliderEntry& e) {
+    Unplace(e);
+    e.parked = true;
+    MoveEntry(e, colliders, parkedColliders);
+}
+
+void PhysicsWorld::Impl::UnparkCollider(ColliderEntry& e) {
+    e.parked = false;
+    MoveEntry(e, parkedColliders, colliders);
 }
 
 void PhysicsWorld::Impl::ReleaseCollider(ColliderEntry& e) {
-    const std::size_t i = e.index;
-    std::unique_ptr<ColliderEntry> owned = std::move(colliders[i]);
-    if (i + 1 != colliders.size()) {
-        colliders[i] = std::move(colliders.back());
-        colliders[i]->index = i;
-    }
-    colliders.pop_back();
-    owned->collider = nullptr;
-    owned->body = nullptr;
-    owned->shape = nullptr;
-    owned->storage.emplace<std::monostate>();
-    owned->object.setCollisionShape(nullptr);
-    freeColliders.push_back(std::move(owned));
+    if (!e.parked) Unplace(e);
+    if (e.registered) dynamics.removeCollisionObject(&e.object);
+    e.registered = false;
+    e.collider = nullptr;
+    e.body = nullptr;
+    e.shape = nullptr;
+    e.storage.emplace<std::monostate>();
+    e.object.setCollisionShape(nullptr);
+    MoveEntry(e, e.parked ? parkedColliders : colliders, freeColliders);
+    e.parked = false;
 }
 
 PhysicsWorld::BodyEntry& PhysicsWorld::Impl::NewBody() {
-    std::unique_ptr<BodyEntry> b;
-    if (!freeBodies.empty()) {
-        b = std::move(freeBodies.back());
-        freeBodies.pop_back();
-    } else {
-        b = std::make_unique<BodyEntry>();
+    BodyEntry& b = FreeEntry(bodySlabs, freeBodies, 32, [](BodyEntry& e) { e.children.reserve(8); });
+    b.parked = false;
+    MoveEntry(b, freeBodies, bodies);
+    return b;
+}
+
+void PhysicsWorld::Impl::ParkBody(BodyEntry& b) {
+    b.parked = true;  // FindBody passes over it from here on
+    if (b.inWorld) {
+        btRigidBody& body = *b.body;
+        Admit(body, false, broadphase, dispatcher);
+        body.setUserIndex(kParkedObject);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+        body.forceActivationState(DISABLE_SIMULATION);
+        dynamics.Shelve(body);  // out of the step: no gravity, integration, sweeps or sleeping while parked
     }
-    b->index = bodies.size();
-    bodies.push_back(std::move(b));
-    return *bodies.back();
+    RehomeCollidersOf(b);
+    MoveEntry(b, bodies, parkedBodies);
+}
+
+void PhysicsWorld::Impl::UnparkBody(BodyEntry& b) {
+    b.parked = false;
+    MoveEntry(b, parkedBodies, bodies);
+    if (b.inWorld) {
+        dynamics.Unshelve(*b.body);
+        b.body->setUserIndex(kBodyObject);
+    }
 }
 
 void PhysicsWorld::Impl::ReleaseBody(BodyEntry& b) {
-    const std::size_t i = b.index;
-    std::unique_ptr<BodyEntry> owned = std::move(bodies[i]);
-    if (i + 1 != bodies.size()) {
-        bodies[i] = std::move(bodies.back());
-        bodies[i]->index = i;
-    }
-    bodies.pop_back();
-    owned->body.reset();
-    owned->rb = nullptr;
-    owned->children.clear();
-    owned->principal = owned->principalInverse = btTransform::getIdentity();
-    owned->direct = false;
-    owned->massDirty = true;
-    freeBodies.push_back(std::move(owned));
+    if (b.inWorld) dynamics.removeRigidBody(&*b.body);
+    b.inWorld = false;
+    if (BodyOn(b.rb->gameObject()) == &b) SetBodyOn(b.rb->gameObject(), nullptr);
+    if (!b.parked) RehomeCollidersOf(b);
+    b.body.reset();
+    b.rb = nullptr;
+    b.children.clear();
+    b.principal = b.principalInverse = btTransform::getIdentity();
+    b.direct = false;
+    b.massDirty = true;
+    MoveEntry(b, b.parked ? parkedBodies : bodies, freeBodies);
+    b.parked = false;
+}
+
+// A body leaving: its colliders go on their own or to a body further up.
+void PhysicsWorld::Impl::RehomeCollidersOf(const BodyEntry& b) {
+    for (auto& e : colliders)
+        if (e->body == &b) {
+            Unplace(*e);
+            Place(*e);
+        }
+}
+
+PhysicsWorld::BodyEntry* PhysicsWorld::Impl::BodyOn(const GameObject& go) const {
+    auto it = std::lower_bound(bodyByObject.begin(), bodyByObject.end(), &go,
+                               [](const auto& entry, const GameObject* key) { return std::less<>()(entry.first, key); });
+    return it != bodyByObject.end() && it->first == &go ? it->second : nullptr;
+}
+
+// Null takes the object off the list.
+void PhysicsWorld::Impl::SetBodyOn(const GameObject& go, BodyEntry* b) {
+    auto it = std::lower_bound(bodyByObject.begin(), bodyByObject.end(), &go,
+                               [](const auto& entry, const GameObject* key) { return std::less<>()(entry.first, key); });
+    const bool listed = it != bodyByObject.end() && it->first == &go;
+    if (b && listed)
+        it->second = b;
+    else if (b)
+        bodyByObject.insert(it, {&go, b});
+    else if (listed)
+        bodyByObject.erase(it);
 }
 
 PhysicsWorld::BodyEntry* PhysicsWorld::Impl::FindBody(const Transform& t) const {
     for (const Transform* p = &t; p; p = p->parent()) {
-        auto it = bodyByObject.find(&p->gameObject());
-        if (it != bodyByObject.end()) return it->second;
+        BodyEntry* b = BodyOn(p->gameObject());
+        if (b && !b->parked) return b;
     }
     return nullptr;
 }
@@ -535,7 +687,14 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e) {
         e.object.setCollisionFlags(flags);
         e.object.setUserPointer(&e);
         e.object.setUserIndex(kColliderObject);
-        dynamics.addCollisionObject(&e.object, kFilterGroup, kFilterMask);
+        if (e.registered) {
+            dynamics.Unshelve(e.object);
+            Admit(e.object, true, broadphase, dispatcher);
+            dynamics.updateSingleAabb(&e.object);
+        } else {
+            dynamics.addCollisionObject(&e.object, kFilterGroup, kFilterMask);
+            e.registered = true;
+        }
         // Asleep, so the world never refreshes its bounds by itself: only our moves do.
         e.object.forceActivationState(ISLAND_SLEEPING);
         e.standalone = true;
@@ -551,7 +710,11 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::Unplace(ColliderEntry& e) {
     if (e.standalone) {
-        dynamics.removeCollisionObject(&e.object);
+        // Parked rather than removed: its proxy stays in the broadphase for the next placement on its own.
+        Admit(e.object, false, broadphase, dispatcher);
+        e.object.setUserIndex(kParkedObject);
+        e.object.setCollisionShape(&parkedShape);
+        dynamics.Shelve(e.object);
         e.standalone = false;
     } else if (e.body && e.childIndex >= 0) {
         BodyEntry& b = *e.body;
@@ -588,7 +751,8 @@ void PhysicsWorld::Impl::MarkMassDirty(BodyEntry& b) {
 void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
-    if (b.inWorld) {
+    // Bullet keeps static and moving bodies on separate lists, so only a change of kind takes the body out.
+    if (b.inWorld && rb.isKinematic != b.kinematic) {
         dynamics.removeRigidBody(&body);
         b.inWorld = false;
     }
@@ -657,8 +821,16 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     b.written = pose;
-    dynamics.addRigidBody(&body, kFilterGroup, kFilterMask);
-    b.inWorld = true;
+    if (b.inWorld) {
+        // Contacts made with the old shape and mass must not linger, as if the body had been added anew.
+        Admit(body, true, broadphase, dispatcher);
+        dynamics.getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &dispatcher);
+        dynamics.updateSingleAabb(&body);
+    } else {
+        dynamics.addRigidBody(&body, kFilterGroup, kFilterMask);
+        b.inWorld = true;
+    }
+    body.setUserIndex(kBodyObject);
     body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0);
     b.version = rb.transform().version();
@@ -1039,10 +1211,16 @@ std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size()
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
+std::size_t PhysicsWorld::proxiesCreated() const { return impl_->broadphase.created; }
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.entry_) return;
     Impl& m = *impl_;
-    ColliderEntry& e = m.NewCollider();
+    ColliderEntry* parked = c.parked_;
+    ColliderEntry& e = parked ? *parked : m.NewCollider();
+    const Collider::WorldShape placed = c.worldShape();
+    const bool rebuild = !parked || !SameDimensions(placed, e.placed);
+    if (parked) m.UnparkCollider(e);
     e.owner = this;
     e.collider = &c;
     e.key = c.creationIndex();
@@ -1051,32 +1229,54 @@ void PhysicsWorld::Add(Collider& c) {
     e.version = c.transform().version();
     e.settings = c.shape();
     e.centre = c.center;
-    e.placed = c.worldShape();
-    m.BuildShape(e);
+    e.placed = placed;
+    if (rebuild) m.BuildShape(e);
     m.Place(e);
     c.physics_ = this;
+    c.parked_ = nullptr;
     c.entry_ = &e;
 }
 
-void PhysicsWorld::Remove(Collider& c) {
+// Leaving is silent: the collider's pairs are dropped without an exit.
+void PhysicsWorld::Park(Collider& c) {
     ColliderEntry* e = c.entry_;
-    c.entry_ = nullptr;
-    c.physics_ = nullptr;
     if (!e) return;
     Impl& m = *impl_;
-    m.Unplace(*e);
-    // Leaving is silent: its pairs are dropped without an exit.
+    c.entry_ = nullptr;
+    c.parked_ = e;
     const std::uint64_t key = e->key;
     std::erase_if(m.pairs, [key](const Impl::Pair& p) { return p.first == key || p.second == key; });
-    m.ReleaseCollider(*e);
+    m.ParkCollider(*e);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    Park(c);
+    ColliderEntry* e = c.parked_;
+    c.parked_ = nullptr;
+    c.physics_ = nullptr;
+    if (e) impl_->ReleaseCollider(*e);
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
     if (rb.entry_) return;
     Impl& m = *impl_;
-    if (m.bodyByObject.count(&rb.gameObject())) {
-        Log::Warning("\"", rb.name(), "\" has a second Rigidbody; only the first one moves it");
+    if (BodyEntry* parked = rb.parked_) {
+        rb.parked_ = nullptr;
+        m.UnparkBody(*parked);
+        Restore(rb, *parked);
         return;
+    }
+    if (BodyEntry* listed = m.BodyOn(rb.gameObject())) {
+        BodyEntry& other = *listed;
+        if (!other.parked) {
+            Log::Warning("\"", rb.name(), "\" has a second Rigidbody; only the first one moves it");
+            return;
+        }
+        // An inactive Rigidbody of the same object gives way to this one.
+        Rigidbody& previous = *other.rb;
+        previous.parked_ = nullptr;
+        previous.physics_ = nullptr;
+        m.ReleaseBody(other);
     }
     BodyEntry& b = m.NewBody();
     b.rb = &rb;
@@ -1087,9 +1287,14 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     // Metres and radians per second; Bullet's defaults would put slowly sliding bodies to sleep.
     body.setSleepingThresholds(0.1f, 0.1f);
-    body.setLinearVelocity(Bt(rb.velocity_));
-    body.setAngularVelocity(Bt(rb.angularVelocity_));
-    m.bodyByObject.emplace(&rb.gameObject(), &b);
+    m.SetBodyOn(rb.gameObject(), &b);
+    Restore(rb, b);
+}
+
+void PhysicsWorld::Restore(Rigidbody& rb, BodyEntry& b) {
+    Impl& m = *impl_;
+    b.body->setLinearVelocity(Bt(rb.velocity_));
+    b.body->setAngularVelocity(Bt(rb.angularVelocity_));
     rb.entry_ = &b;
     rb.physics_ = this;
     // Colliders below it that were static or belonged to a body further up are its own now.
@@ -1100,25 +1305,22 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     m.RebuildBody(b);
 }
 
-void PhysicsWorld::Remove(Rigidbody& rb) {
+void PhysicsWorld::Park(Rigidbody& rb) {
     BodyEntry* b = rb.entry_;
-    rb.entry_ = nullptr;
-    rb.physics_ = nullptr;
     if (!b) return;
-    Impl& m = *impl_;
+    rb.entry_ = nullptr;
+    rb.parked_ = b;
     rb.velocity_ = Gl(b->body->getLinearVelocity());
     rb.angularVelocity_ = Gl(b->body->getAngularVelocity());
-    if (b->inWorld) {
-        m.dynamics.removeRigidBody(&*b->body);
-        b->inWorld = false;
-    }
-    m.bodyByObject.erase(&rb.gameObject());
-    for (auto& e : m.colliders)
-        if (e->body == b) {
-            m.Unplace(*e);
-            m.Place(*e);
-        }
-    m.ReleaseBody(*b);
+    impl_->ParkBody(*b);
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+    Park(rb);
+    BodyEntry* b = rb.parked_;
+    rb.parked_ = nullptr;
+    rb.physics_ = nullptr;
+    if (b) impl_->ReleaseBody(*b);
 }
 
 void PhysicsWorld::Add(ConstantForce& f) {

@@ -46,18 +46,27 @@ public:
     // Pushes Transforms moved since the last step so queries see them now.
     void SyncTransforms();
 
+    // Colliders and bodies taking part now; inactive ones are parked, not counted.
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
+    // Broadphase proxies made since the world began. Inactive colliders and bodies keep theirs (filtered out), so
+    // switching them off and on again makes none.
+    std::size_t proxiesCreated() const;
 
 private:
     friend class Collider;
     friend class Rigidbody;
     friend class ConstantForce;
 
+    // Add takes a new or parked one in; Park takes it out of the simulation and queries but keeps its Bullet state
+    // for its return; Remove lets go of it.
     void Add(Collider& collider);
+    void Park(Collider& collider);
     void Remove(Collider& collider);
     void Add(Rigidbody& body);
+    void Park(Rigidbody& body);
     void Remove(Rigidbody& body);
+    void Restore(Rigidbody& rb, BodyEntry& body);
     void Add(ConstantForce& force);
     void Remove(ConstantForce& force);
 

@@ -20,7 +20,7 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() { world().GetOrCreate<PhysicsWorld>().Add(*this); }
 
 void Rigidbody::OnDisable() {
-    if (physics_) physics_->Remove(*this);
+    if (physics_) physics_->Park(*this);
 }
 
 Vector3 Rigidbody::velocity() const { return entry_ ? physics_->Velocity(*entry_) : velocity_; }

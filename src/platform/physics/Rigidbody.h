@@ -59,7 +59,8 @@ public:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
-    PhysicsWorld::BodyEntry* entry_ = nullptr;  // null while not simulated
+    PhysicsWorld::BodyEntry* entry_ = nullptr;   // null while not simulated
+    PhysicsWorld::BodyEntry* parked_ = nullptr;  // kept for its return while inactive
     Vector3 velocity_{0}, angularVelocity_{0};  // kept while not simulated
 };
 
