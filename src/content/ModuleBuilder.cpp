@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "track/ColocarBonus.h"
 #include "track/Obstaculo.h"
+#include "platform/anim/Animator.h"
 #include "track/ObstaculosConTarget.h"
 #include "track/RestaurarRotura.h"
 
@@ -31,6 +32,8 @@ GameObject& Malla(const std::string& nombre, GameObject& padre, const platform::
 
 }  // namespace
 
+// The lists a module's components collect when they wake are filled here as well: every copy then carries their
+// storage, and a copy woken for the first time during play refills it without allocating.
 ModuleBuilder::ModuleBuilder(GameObject& obstaculos, const SceneMaterials& escena, const ModuleMaterials& modulos)
     : obstaculos_(obstaculos), escena_(escena), modulos_(modulos) {}
 
@@ -165,6 +168,7 @@ void ModuleBuilder::Drones(Obstaculo& m, std::initializer_list<LugarDron> lugare
     for (const LugarDron& l : lugares) {
         const Vector3 origen = l.puntos.empty() ? Vector3(0, 4, 0) : l.puntos.front();
         GameObject& lugar = SceneBuilder::Node("LugarDron" + std::to_string(++i), posiciones, origen);
+        m.posicionesDrones.emplace_back(&lugar.transform());
         int k = 0;
         for (const Vector3& p : l.puntos) SceneBuilder::Node("Punto" + std::to_string(++k), lugar, p - origen);
     }
@@ -175,7 +179,8 @@ void ModuleBuilder::Torretas(Obstaculo& m, std::initializer_list<Vector2> lugare
     GameObject& posiciones = SceneBuilder::Node("PosicionesTorretas", m.gameObject());
     int i = 0;
     for (const Vector2& l : lugares)
-        SceneBuilder::Node("LugarTorreta" + std::to_string(++i), posiciones, {l.x, 0, l.y});
+        m.posicionesTorretas.emplace_back(
+            &SceneBuilder::Node("LugarTorreta" + std::to_string(++i), posiciones, {l.x, 0, l.y}).transform());
     m.tengoTorretas = true;
 }
 
@@ -198,8 +203,11 @@ void ModuleBuilder::EsferasFijas(Obstaculo& m, std::initializer_list<Vector3> es
 void ModuleBuilder::Dianas(Obstaculo& m, std::initializer_list<Vector3> caras) {
     auto& starter = m.gameObject().AddComponent<ObstaculosConTarget>();
     int i = 0;
-    for (const Vector3& p : caras)
-        starter.targets.emplace_back(&Diana(m.gameObject(), "Diana" + std::to_string(++i), p).transform());
+    for (const Vector3& p : caras) {
+        platform::Transform& diana = Diana(m.gameObject(), "Diana" + std::to_string(++i), p).transform();
+        starter.targets.emplace_back(&diana);
+        starter.animators.emplace_back(diana.parent()->gameObject().GetComponent<platform::Animator>());
+    }
 }
 
 GameObject& ModuleBuilder::Cajas(Obstaculo& m, const std::string& nombre, float lado,
@@ -213,7 +221,11 @@ GameObject& ModuleBuilder::Cajas(Obstaculo& m, const std::string& nombre, float 
         cuerpo.isKinematic = true;
         cuerpo.useGravity = false;
     }
-    pila.AddComponent<RestaurarRotura>();
+    auto& restaurar = pila.AddComponent<RestaurarRotura>();
+    for (int k = 0; k < pila.transform().childCount(); ++k) {
+        restaurar.Ttrozos.emplace_back(pila.transform().GetChild(k));
+        restaurar.posicionesIniciales.push_back(pila.transform().GetChild(k)->localPosition());
+    }
     return pila;
 }
 

@@ -58,6 +58,9 @@ void SetChild0Active(const platform::Ref<Transform>& hand, bool active) {
 
 void PlayerVR::Awake() {
     instance = this;
+    // Every pooled enemy, door and broken piece subscribes when it first wakes, mostly during play.
+    eventoRestaurar.Reserve(kSuscriptoresPrevistos);
+    eventoPartidaFinalizada.Reserve(kSuscriptoresPrevistos / 16);
     // The events are members, so they always exist.
 }
 

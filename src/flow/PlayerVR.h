@@ -36,6 +36,8 @@ public:
     enum ControDelJuego { cabezaPosicion = 0, teclasOMando = 1, cabezaInclinacion = 2, rudder3D = 3 };
     enum TipoVibracion { disparo = 0, muerte = 1, recalentado = 2 };
     static constexpr int cantidadMaximaNiveles = 30;
+    // Handlers the two events make room for at creation.
+    static constexpr std::size_t kSuscriptoresPrevistos = 1024;
     static constexpr std::uint8_t potenciaVibracionDisparoRecalientamiento = 255;
     static constexpr std::uint8_t potenciaVibracionMuerte = 180;
 

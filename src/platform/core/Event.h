@@ -43,6 +43,11 @@ public:
         e.fn = std::move(handler);
         return Push(std::move(e));
     }
+    // Room for `n` handlers, so that subscribers woken during play do not grow the list.
+    void Reserve(std::size_t n) {
+        handlers_.reserve(n);
+        added_.reserve(n);
+    }
     void Unsubscribe(Id id) {
         for (auto* list : {&handlers_, &added_})
             for (auto& h : *list)
