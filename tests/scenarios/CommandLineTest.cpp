@@ -16,6 +16,8 @@
 #include "app/RunOptions.h"
 #include "content/Soundtrack.h"
 #include "support/VrRunner.h"
+#include "support/MonoWav.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -44,38 +46,12 @@ std::vector<nlohmann::json> JsonLinesOf(const std::string& file) {
 
 // A mono 16-bit WAV of `seconds` at 8 kHz: a quiet hum.
 void WriteWav(const std::filesystem::path& path, double seconds) {
-    const std::uint32_t rate = 8000, frames = static_cast<std::uint32_t>(seconds * rate);
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + frames * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(i % 80 * 50));
+    const std::uint32_t rate = 8000;
+    game::testing::WriteMonoWav(path, rate, static_cast<std::uint32_t>(seconds * rate),
+                                [](std::uint32_t i) { return i % 80 * 50; });
 }
 
-// Sets or unsets an environment variable (inherited by vrrunner) for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using game::testing::ScopedEnv;
 
 TEST(CommandLine, BadOptionsAndUnreadableInputExitWithStatus2AndOneMessage) {
     const std::string fifo = TempPath("input.fifo");

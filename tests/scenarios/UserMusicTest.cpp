@@ -10,6 +10,7 @@
 #include "platform/store/Prefs.h"
 #include "support/GameFixture.h"
 #include "track/ManagerTramos.h"
+#include "support/MonoWav.h"
 
 using namespace game;
 using game::testing::GameFixture;
@@ -18,29 +19,13 @@ namespace {
 
 // A mono 16-bit WAV of `seconds` with a beat of low thumps, so the band levels have something to show.
 void WriteWav(const std::filesystem::path& path, float seconds) {
-    const int rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + frames * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) {
+    const std::uint32_t rate = 22050;
+    game::testing::WriteMonoWav(path, rate, static_cast<std::uint32_t>(seconds * rate), [](std::uint32_t i) {
         double t = static_cast<double>(i) / rate;
         double beat = std::fmod(t, 0.5);
         double v = 0.6 * std::exp(-beat * 12) * std::sin(2 * 3.14159265 * 60 * t) + 0.1 * std::sin(2 * 3.14159265 * 880 * t);
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 30000)));
-    }
+        return static_cast<std::int16_t>(v * 30000);
+    });
 }
 
 class UserMusic : public GameFixture {};

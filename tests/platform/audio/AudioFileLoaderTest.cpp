@@ -10,6 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFileLoader.h"
+#include "support/MonoWav.h"
 
 namespace platform {
 namespace {
@@ -151,22 +152,7 @@ TEST_F(AudioFileLoaderTest, Mp3LoadsWhereLibsndfileReadsIt) {
 
 // A mono 16-bit WAV whose header states `rate` and holds `frames` frames of a low hum.
 void WriteWavClaiming(const fs::path& path, std::uint32_t rate, std::uint32_t frames) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + frames * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(i % 64 * 100));
+    game::testing::WriteMonoWav(path, rate, frames, [](std::uint32_t i) { return i % 64 * 100; });
 }
 
 TEST_F(AudioFileLoaderTest, ATrackOfTheWrongLengthOrRateIsRefusedSayingWhy) {

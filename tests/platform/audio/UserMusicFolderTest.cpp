@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/UserMusicFolder.h"
+#include "support/ScopedEnv.h"
 
 namespace platform {
 namespace {
@@ -69,19 +70,7 @@ TEST_F(UserMusicFolderTest, AFolderThatIsMissingOrADirectoryNamedLikeATrackFinds
     EXPECT_FALSE(UserMusicFolder::FindLevelTrack({}, 1).has_value());
 }
 
-// Sets or unsets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using game::testing::ScopedEnv;
 
 TEST_F(UserMusicFolderTest, TheDefaultFolderFollowsTheXdgDataDirectory) {
     const struct {
