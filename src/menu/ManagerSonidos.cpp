@@ -123,6 +123,9 @@ ManagerSonidos::Clip ManagerSonidos::PistaDeNivel(int nivel) {
     Clip pista = pistaDeNivel ? pistaDeNivel(nivel) : nullptr;
     if (pista) {
         if (musicas.size() <= i) musicas.resize(i + 1);
+        // Only the level being played keeps its track here: a track is tens of megabytes, and the content brings
+        // any other back (from its cache) when it is asked for again.
+        for (Clip& otra : musicas) otra.reset();
         musicas[i] = pista;
     }
     return pista;

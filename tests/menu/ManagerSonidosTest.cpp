@@ -37,6 +37,21 @@ protected:
     }
 };
 
+TEST_F(Sonidos, OnlyThePlayedLevelKeepsItsTrackInMemory) {
+    LaunchRun(3);
+    Seconds(1);
+    ASSERT_NE(s().musicas[2], nullptr);
+    player().Morir();
+    Seconds(3.5);
+    player().nivelActual = 4;
+    Tap("Return");
+    Seconds(1);
+    ASSERT_EQ(player().estadoActual, PlayerVR::jugando);
+    EXPECT_EQ(s().musicas[2], nullptr);
+    ASSERT_NE(s().musicas[3], nullptr);
+    EXPECT_EQ(music().clip.get(), s().musicas[3].get());
+}
+
 TEST_F(Sonidos, TheLevelTrackStartsAfterTheFadeOutAndFadesInToHalfVolume) {
     LaunchRun(7);
     Frames(1);
