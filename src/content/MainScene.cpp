@@ -107,7 +107,6 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     LevelLook(vr, materials);
     auto library = std::make_shared<MusicLibrary>(MusicLibrary::Options{settings.musicFolder, settings.silentMusic});
     SoundContent::Wire(sonidos, vr, musicSource, library, settings.waitForMusic);
-    vr.personalizarEscenarioSegunNivel();
     // The right blaster is built first.
     auto muzzles = player.GetComponentsInChildren<encenderSegunCalidad>(true);
     if (muzzles.size() >= 2) {

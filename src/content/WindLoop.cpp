@@ -1,5 +1,6 @@
 #include "content/WindLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "flow/AccionesJugador.h"
-#include "flow/AspectoNivel.h"
+#include "flow/DecoradoDelNivel.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/Debugs.h"
 #include "flow/Vibracion.h"
@@ -413,11 +413,11 @@ void PlayerVR::CambiarEstadoDeArmas(bool dos, bool) {
 }
 
 void PlayerVR::personalizarEscenarioSegunNivel() {
-    AspectoNivel::AplicarCielo(*this);
+    DecoradoDelNivel::AplicarCielo(*this);
     personalizarSueloYParedSegunNivel();
 }
 
-void PlayerVR::personalizarSueloYParedSegunNivel() { AspectoNivel::AplicarSueloYPared(*this); }
+void PlayerVR::personalizarSueloYParedSegunNivel() { DecoradoDelNivel::AplicarSueloYPared(*this); }
 
 int PlayerVR::SiguienteNivelValido(int guardado) {
     return Mathf::Clamp(guardado, 1, cantidadMaximaNiveles + 1);

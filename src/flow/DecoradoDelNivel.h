@@ -6,7 +6,7 @@ namespace game {
 class PlayerVR;
 
 // The look of the selected level: sky, and floor and wall colours on the shared materials.
-class AspectoNivel {
+class DecoradoDelNivel {
 public:
     // (nivel - 1) mod looks, never negative; -1 when there are no looks.
     static int Indice(int nivel, std::size_t looks);

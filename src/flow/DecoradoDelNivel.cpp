@@ -1,23 +1,23 @@
-#include "flow/AspectoNivel.h"
+#include "flow/DecoradoDelNivel.h"
 
 #include "flow/PlayerVR.h"
 #include "platform/render/RenderSettings.h"
 
 namespace game {
 
-int AspectoNivel::Indice(int nivel, std::size_t looks) {
+int DecoradoDelNivel::Indice(int nivel, std::size_t looks) {
     if (looks == 0) return -1;
     // In 64 bits so that no stored level can overflow the subtraction.
     const auto n = static_cast<long long>(looks);
     return static_cast<int>(((static_cast<long long>(nivel) - 1) % n + n) % n);
 }
 
-void AspectoNivel::AplicarCielo(const PlayerVR& player) {
+void DecoradoDelNivel::AplicarCielo(const PlayerVR& player) {
     int i = Indice(player.nivelActual, player.skyboxesDelNivel.size());
     if (i >= 0) platform::RenderSettings::Current().skybox = player.skyboxesDelNivel[static_cast<std::size_t>(i)];
 }
 
-void AspectoNivel::AplicarSueloYPared(const PlayerVR& player) {
+void DecoradoDelNivel::AplicarSueloYPared(const PlayerVR& player) {
     // The colour arrays are indexed with the sky array's length.
     int i = Indice(player.nivelActual, player.skyboxesDelNivel.size());
     if (i < 0) return;
