@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/CapasDelJuego.h"
 #include "content/PlayerRig.h"
 #include "content/SceneBuilder.h"
 #include "content/MusicLibrary.h"
@@ -71,6 +72,7 @@ void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
 }  // namespace
 
 void MainScene::Build(platform::World&, const Settings& settings) {
+    CapasDelJuego::Configurar();
     // Debugs comes first so its first frame (which clears the standalone flag) runs before every other first frame:
     // the ring then reads the flag as false and has 5 segments.
     SceneBuilder::Node("Debugs", nullptr).AddComponent<Debugs>();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/DroneModel.h"
 #include "content/EnemyPlaceholders.h"
 #include "content/ModuleBuilder.h"
 #include "content/ModuleLibrary.h"
@@ -12,6 +13,7 @@
 #include "content/SoundEffect.h"
 #include "content/Soundtrack.h"
 #include "content/TrackContent.h"
+#include "content/TurretModel.h"
 #include "mechanisms/alargarContadorTiempo.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioReverbZone.h"
@@ -156,9 +158,9 @@ void SegmentTemplate::Enemigos(Tramo& t, const ModuleMaterials& m) {
     GameObject& morteros = SceneBuilder::Node("Morteros", enemigos);
     GameObject& minas = SceneBuilder::Node("Minas", enemigos);
     for (int i = 1; i <= kDronesPorTramo; ++i)
-        t.drones.emplace_back(&EnemyPlaceholders::Dron(drones, "Dron" + std::to_string(i), m));
+        t.drones.emplace_back(&DroneModel::Build(drones, "Dron" + std::to_string(i), m));
     for (int i = 1; i <= kTorretasPorTramo; ++i)
-        t.torretas.emplace_back(&EnemyPlaceholders::Torreta(torretas, "Torreta" + std::to_string(i), m));
+        t.torretas.emplace_back(&TurretModel::Build(torretas, "Torreta" + std::to_string(i), m));
     for (int i = 1; i <= kMorterosPorTramo; ++i)
         t.morteros.emplace_back(&EnemyPlaceholders::Mortero(morteros, "Mortero" + std::to_string(i), m));
     for (int i = 1; i <= kMinasPorTramo; ++i)

@@ -35,6 +35,14 @@ float Mathf::DeltaAngle(float current, float target) {
     return d;
 }
 
+float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+
+float Mathf::LinearToGammaSpace(float value) {
+    if (value <= 0.0f) return 0.0f;
+    if (value <= 0.0031308f) return value * 12.92f;
+    return 1.055f * std::pow(value, 1.0f / 2.4f) - 0.055f;
+}
+
 bool Mathf::Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
 }

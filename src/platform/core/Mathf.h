@@ -27,6 +27,10 @@ public:
     static float PingPong(float t, float length);
     // Shortest signed difference between two angles in degrees, in (-180, 180].
     static float DeltaAngle(float current, float target);
+    // Blends angles in degrees along the shorter way round; t clamped to [0, 1].
+    static float LerpAngle(float a, float b, float t);
+    // The sRGB transfer of a linear value (x^(1/2.4) curve with its linear toe); negative values give 0.
+    static float LinearToGammaSpace(float value);
     static bool Approximately(float a, float b);
     static float SmoothStep(float from, float to, float t);
 };

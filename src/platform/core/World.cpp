@@ -409,6 +409,7 @@ void World::Step(double realSeconds) {
     ForEachSystem(&WorldSystem::OnAudio);
     ForEachSystem(&WorldSystem::OnDraw);
     sequences_.ResumeEndOfFrame();
+    ForEachSystem(&WorldSystem::OnEndOfFrame);
     ProcessDestroys();
 }
 

@@ -14,6 +14,7 @@ public:
     virtual void OnAnimate(World& world) {}  // stage 7: animators
     virtual void OnAudio(World& world) {}    // stage 9: playheads, mixer, device
     virtual void OnDraw(World& world) {}     // stage 10: drawing
+    virtual void OnEndOfFrame(World& world) {}  // stage 12, just before deferred destruction
 };
 
 }  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace game {
+
+// The layers the game's content adds to the engine's named ones, and which of them never meet.
+struct CapasDelJuego {
+    // The blasters' visible bullets: they reach start volumes and nothing that could hurt the player.
+    static constexpr int kBalas = 10;
+    // Debris of broken enemies: it tumbles on the track and through the player.
+    static constexpr int kPiezas = 11;
+    // Enemy shots: they meet the player and the track, not the player's bullets or debris.
+    static constexpr int kDisparosEnemigos = 12;
+
+    // Names the layers and sets the current World's collision matrix; the "Salvador" layer (the volume around the
+    // player that drones aim at) meets nothing, so only rays find it.
+    static void Configurar();
+};
+
+}  // namespace game
