@@ -85,6 +85,16 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     volume.height = 1.5f;
     volume.center = Vector3(0, 1.15f, 0);
 
+    // What drones aim at: a wall across the whole corridor at the player, found only by rays (its layer meets
+    // nothing) and passed through by enemy shots. Its own body keeps it out of the player's contacts.
+    GameObject& salvador = SceneBuilder::Node("Salvador", player, {0, kAlturaSalvador / 2, 0});
+    salvador.tag = "salvador";
+    salvador.layer = platform::Layers::NameToLayer("Salvador");
+    auto& salvadorBody = salvador.AddComponent<platform::Rigidbody>();
+    salvadorBody.isKinematic = true;
+    salvadorBody.useGravity = false;
+    SceneBuilder::Box(salvador, {kAnchoSalvador, kAlturaSalvador, 0.5f}, true);
+
     GameObject& head = SceneBuilder::Node("Cabeza", player, {0, kHeadHeight, 0});
     auto& camera = head.AddComponent<platform::Camera>();
     head.AddComponent<platform::AudioListener>();

@@ -17,6 +17,8 @@ public:
     // `startSegment` holds the desired head spot; returns the player's object.
     static platform::GameObject& Build(platform::Transform& startSegment, const SceneMaterials& materials);
     static constexpr float kHeadHeight = 1.7f;  // metres above the rig's origin
+    // The drones' target volume: twice the corridor's width, so it spans it from any lane, and its full height.
+    static constexpr float kAnchoSalvador = 40, kAlturaSalvador = 16;
 };
 
 }  // namespace game
