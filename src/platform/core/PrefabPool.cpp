@@ -27,9 +27,18 @@ PrefabPool::Pool& PrefabPool::Get(const GameObject& original) {
     return pools_.back();
 }
 
+Transform& PrefabPool::Holder() {
+    if (!holder_) {
+        GameObject& h = world_.CreateGameObject("PrefabPool");
+        h.SetActive(false);
+        holder_ = &h;
+    }
+    return holder_->transform();
+}
+
 PrefabPool::Copy& PrefabPool::Grow(Pool& pool, const GameObject& original) {
-    GameObject& go = world_.Instantiate(original);
-    go.SetActive(false);
+    // Made under the inactive holder, so a copy first wakes when it is spawned.
+    GameObject& go = world_.Instantiate(original, &Holder());
     pool.copies.push_back(Copy{&go, false, -1});
     return pool.copies.back();
 }
@@ -58,12 +67,13 @@ GameObject& PrefabPool::Spawn(const GameObject& original, const Vector3& positio
     free->returnAt = -1;
     GameObject& go = *free->object;
     Transform& t = go.transform();
-    t.SetParent(parent, false);
+    Transform& holder = Holder();
+    // Posed while still asleep under the holder, then woken by the move into the scene.
+    if (t.parent() != &holder) t.SetParent(&holder, false);
     t.setPosition(position);
     t.setRotation(rotation);
-    // Off and on again, so a copy that was spawned and returned within one frame still starts afresh.
-    if (go.activeSelf()) go.SetActive(false);
-    go.SetActive(true);
+    if (!go.activeSelf()) go.SetActive(true);
+    t.SetParent(parent, true);
     return go;
 }
 
@@ -99,7 +109,7 @@ void PrefabPool::OnEndOfFrame(World&) {
             }
             c.returnAt = -1;
             c.inUse = false;
-            if (GameObject* go = c.object.get()) go->SetActive(false);
+            if (GameObject* go = c.object.get()) go->transform().SetParent(&Holder(), true);
         }
 }
 

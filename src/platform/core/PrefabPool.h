@@ -14,9 +14,9 @@ class Transform;
 class World;
 
 // Copies of templates kept for reuse, so that short-lived objects (shots, impacts, pop-ups) cost no allocation once
-// a pool has grown to what play needs. A spawned copy is activated at its pose (its OnEnable runs, its Start only
-// the first time), so pooled components reset themselves in OnEnable. A despawned copy is deactivated at the end
-// of the frame in which its delay (game time) runs out and waits for the next Spawn of its template.
+// a pool has grown to what play needs. Free copies sleep under an inactive holder object. A spawned copy wakes at
+// its pose (its OnEnable runs, its Start only the first time), so pooled components reset themselves in OnEnable.
+// A despawned copy goes back to sleep at the end of the frame in which its delay (game time) runs out.
 class PrefabPool final : public WorldSystem {
 public:
     explicit PrefabPool(World& world) : world_(world) {}
@@ -29,8 +29,8 @@ public:
     // A free copy of `original` (made when none is free), active at the pose, under `parent` or at the root.
     GameObject& Spawn(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                       Transform* parent = nullptr);
-    // Returns `copy` after `delaySeconds` of game time; a later call replaces an earlier one, and a Spawn that
-    // reuses the copy cancels it. An object that no pool made is destroyed instead, with the same delay.
+    // Returns `copy` after `delaySeconds` of game time; a later call replaces an earlier one. An object that no pool
+    // made is destroyed instead, with the same delay.
     void Despawn(GameObject& copy, float delaySeconds = 0);
 
     // Copies of `original` out of the pool (spawned and not yet returned).
@@ -60,9 +60,11 @@ private:
     Pool& Get(const GameObject& original);
     Copy& Grow(Pool& pool, const GameObject& original);
     Copy* FindCopy(const GameObject& copy);
+    Transform& Holder();
 
     World& world_;
     std::vector<Pool> pools_;
+    Ref<GameObject> holder_;
     bool returnsPending_ = false;
 };
 
