@@ -1,6 +1,7 @@
 #include "content/ScorePopup.h"
 
 #include "content/SceneBuilder.h"
+#include "platform/core/PrefabPool.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -27,6 +28,7 @@ GameObject& ScorePopup::BuildTemplate() {
     cantidad.alignment = platform::TextMesh::Alignment::Center;
     moneda.cantidadPuntos = &cantidad;
     moneda.aro = &aro.transform();
+    platform::PrefabPool::Current().Prewarm(efecto, kCopiasPrevias);
     return efecto;
 }
 

@@ -4,6 +4,7 @@
 
 #include "flow/PlayerVR.h"
 #include "menu/ManagerCalidad.h"
+#include "platform/core/PrefabPool.h"
 #include "platform/core/Quaternions.h"
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
@@ -50,10 +51,9 @@ void Puntos::InstanciarEfectoPuntos(const platform::Vector3& posicion, int punto
     if (!efectoPuntosPrefab) return;
     ++rachaBonus;
     if (ManagerCalidad::instance && ManagerCalidad::instance->calidad == ManagerCalidad::muyBaja) return;
-    platform::GameObject& efecto = platform::Instantiate(*efectoPuntosPrefab, posicion + transform().up() * 1.6f,
-                                                         platform::Quaternions::Identity());
-    // The template's own text already reads the enemies' 30.
-    if (puntos == 30) return;
+    platform::GameObject& efecto = platform::PrefabPool::Current().Spawn(
+        *efectoPuntosPrefab, posicion + transform().up() * 1.6f, platform::Quaternions::Identity());
+    // A reused pop-up may still read another amount.
     if (auto* moneda = efecto.GetComponentInChildren<MonedaMultiplicador>())
         if (moneda->cantidadPuntos) moneda->cantidadPuntos->text = "+" + std::to_string(puntos);
 }

@@ -1,6 +1,7 @@
 #include "track/MonedaMultiplicador.h"
 
 #include "flow/PlayerVR.h"
+#include "platform/core/PrefabPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -9,8 +10,8 @@ namespace game {
 
 using platform::Vector3;
 
-void MonedaMultiplicador::Start() {
-    platform::Destroy(gameObject(), kSegundosDeVida);
+void MonedaMultiplicador::OnEnable() {
+    platform::PrefabPool::Current().Despawn(gameObject(), kSegundosDeVida);
     PlayerVR* player = PlayerVR::instance;
     if (!player || !player->cabeza) return;
     transform().LookAt(*player->cabeza);

@@ -10,7 +10,8 @@ class Transform;
 
 namespace game {
 
-// The floating score pop-up: turns to the player, spins its ring, rises and is gone after 2 seconds.
+// The floating score pop-up: turns to the player, spins its ring, rises and is gone after 2 seconds. Pooled: each
+// spawn starts it afresh.
 class MonedaMultiplicador final : public platform::ComponentOf<MonedaMultiplicador> {
 public:
     platform::Ref<platform::TextMesh> cantidadPuntos;
@@ -21,7 +22,7 @@ public:
     static constexpr float kGradosPorSegundoAro = 200;
     static constexpr float kSubidaPorSegundo = 1;
 
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
 };
 

@@ -168,7 +168,9 @@ TEST_F(PopUp, PointsSpawnAPopUpAboveTheSpotThatSaysHowMany) {
 
     puntos->InstanciarEfectoPuntos({0, 0, 10}, 30);
     ASSERT_NE(Moneda(world), nullptr);
-    EXPECT_EQ(Moneda(world)->cantidadPuntos->text, "+30");  // the template's own text
+    EXPECT_EQ(Moneda(world)->cantidadPuntos->text, "+30");
+    puntos->InstanciarEfectoPuntos({0, 0, 12}, 20);  // a second one up at once
+    EXPECT_EQ(world.FindObjectsOfType<MonedaMultiplicador>().size(), 2u);
 }
 
 TEST_F(PopUp, AtTheLowestQualityNothingIsSpawnedButTheStreakStillCounts) {
@@ -181,7 +183,7 @@ TEST_F(PopUp, AtTheLowestQualityNothingIsSpawnedButTheStreakStillCounts) {
     EXPECT_EQ(puntos->rachaBonus, 1);  // without a template nothing at all happens
 }
 
-TEST_F(PopUp, ThePopUpTurnsToThePlayerSpinsRisesAndIsGoneAfterTwoSeconds) {
+TEST_F(PopUp, ThePopUpTurnsToThePlayerSpinsRisesAndIsGoneAfterTwoSecondsThenComesBackAfresh) {
     puntos->InstanciarEfectoPuntos({0, -1.6f, 10}, 20);
     MonedaMultiplicador* moneda = Moneda(world);
     ASSERT_NE(moneda, nullptr);
@@ -196,11 +198,21 @@ TEST_F(PopUp, ThePopUpTurnsToThePlayerSpinsRisesAndIsGoneAfterTwoSeconds) {
     for (int i = 0; i < 36; ++i) world.Step(kFrame);
     EXPECT_NEAR(moneda->transform().position().y - y0, 0.5f, 0.02f);
     EXPECT_NEAR(platform::Quaternions::Angle(aro0, moneda->aro->localRotation()), 37 * 200.0f / 72, 0.5f);
-    platform::Ref<GameObject> vivo(&moneda->gameObject());
+    GameObject& vivo = moneda->gameObject();
     for (int i = 0; i < 72 + 30; ++i) world.Step(kFrame);
-    EXPECT_TRUE(vivo);
+    EXPECT_TRUE(vivo.activeInHierarchy());
     for (int i = 0; i < 20; ++i) world.Step(kFrame);
-    EXPECT_FALSE(vivo);
+    EXPECT_FALSE(vivo.activeInHierarchy());
+    EXPECT_EQ(Moneda(world), nullptr);
+
+    // The same copy serves the next points, turned and timed anew.
+    puntos->InstanciarEfectoPuntos({0, -1.6f, 20}, 20);
+    ASSERT_EQ(Moneda(world), moneda);
+    EXPECT_NEAR(moneda->transform().localEulerAngles().y, std::atan2(3.0, -20.0) * 180 / 3.14159265, 0.05);
+    for (int i = 0; i < 130; ++i) world.Step(kFrame);
+    EXPECT_TRUE(vivo.activeInHierarchy());
+    for (int i = 0; i < 20; ++i) world.Step(kFrame);
+    EXPECT_FALSE(vivo.activeInHierarchy());
 }
 
 }  // namespace
