@@ -37,6 +37,7 @@ namespace {
 void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
     vr.materialSuelo = m.suelo;
     vr.materialParedes = m.paredes;
+    vr.materialAcentos = m.acentos;
     // One look per level for 1 to 15; levels 16 to 30 wear them again. Each row: sky overhead, sky at the
     // horizon, floor and wall colour, their specular glint.
     struct Look {

@@ -32,6 +32,8 @@ ModuleMaterials ModuleMaterials::Create() {
     m.arco = Lit("Arco", {0.2f, 1, 0.55f, 1}, {1, 1, 1, 1}, {0.15f, 1, 0.5f, 1});
     m.enemigo = Lit("Enemigo", {0.3f, 0.32f, 0.36f, 1}, {0.9f, 0.9f, 1, 1}, {0.05f, 0.05f, 0.06f, 1});
     m.ojoEnemigo = Lit("OjoEnemigo", {1, 0.1f, 0.05f, 1}, {1, 1, 1, 1}, {1, 0.1f, 0.05f, 1});
+    // Stands until the ring's build hands over the scene's trim.
+    m.acentoEnemigo = Lit("AcentoEnemigo", {0.6f, 0.2f, 1, 1}, {1, 1, 1, 1}, {0.6f, 0.2f, 1, 1});
     m.escudo = Glass("Escudo", {0.3f, 0.5f, 1, 0.35f}, Material::RenderMode::Transparent);
     m.flecha = Lit("Flecha", {1, 0.8f, 0.1f, 1}, {1, 1, 1, 1}, {0.9f, 0.7f, 0.05f, 1});
     m.pulsador = Lit("Pulsador", {0.1f, 1, 0.3f, 1}, {1, 1, 1, 1}, {0.1f, 0.9f, 0.3f, 1});

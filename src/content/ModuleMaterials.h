@@ -8,6 +8,8 @@ namespace game {
 struct ModuleMaterials {
     platform::MaterialPtr obstaculo, bordeObstaculo, cristal, esferaBonus, efectoBonus, arco, enemigo, ojoEnemigo,
         escudo, flecha, pulsador, diana, caja;
+    // The enemies' glowing trim: the scene's, which the level look gives the level's glint colour.
+    platform::MaterialPtr acentoEnemigo;
     static ModuleMaterials Create();
 };
 

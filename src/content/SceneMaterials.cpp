@@ -31,6 +31,7 @@ SceneMaterials SceneMaterials::Create() {
     m.chispas = std::make_shared<Material>("Chispas", "Particles");
     m.chispas->SetColor("_Color", {0.6f, 0.9f, 1, 1});
     m.chispas->renderMode = Material::RenderMode::Additive;
+    m.acentos = Lit("AcentoEnemigo", {0.6f, 0.2f, 1, 1}, {1, 1, 1, 1}, {0.6f, 0.2f, 1, 1});
     m.volumen = std::make_shared<Material>("Volumen", "Unlit");
     m.volumen->SetColor("_Color", {1, 0.9f, 0.2f, 0.25f});
     m.volumen->renderMode = Material::RenderMode::Transparent;

@@ -34,7 +34,9 @@ void TrackContent::BuildShell(GameObject& segment, const SceneMaterials& m) {
 GameObject& TrackContent::BuildRing(const SceneMaterials& materials) {
     GameObject& manager = SceneBuilder::Node("ManagerTramos", nullptr);
     GameObject& tramo1 = SceneBuilder::Node("Tramo1", manager, {0, 0, 20});
-    SegmentTemplate::Build(tramo1.AddComponent<Tramo>(), materials, ModuleMaterials::Create());
+    ModuleMaterials modulos = ModuleMaterials::Create();
+    modulos.acentoEnemigo = materials.acentos;
+    SegmentTemplate::Build(tramo1.AddComponent<Tramo>(), materials, modulos);
     auto& ring = manager.AddComponent<ManagerTramos>();
     ring.tTramos.emplace_back(&tramo1.transform());
     return manager;

@@ -27,6 +27,10 @@ void DecoradoDelNivel::AplicarSueloYPared(const PlayerVR& player) {
         if (k < player.colorPrincipalDelNivel.size()) m->SetColor("_Color", player.colorPrincipalDelNivel[k]);
         if (k < player.colorReflejoDelNivel.size()) m->SetColor("_SpecColor", player.colorReflejoDelNivel[k]);
     }
+    if (player.materialAcentos && k < player.colorReflejoDelNivel.size()) {
+        player.materialAcentos->SetColor("_Color", player.colorReflejoDelNivel[k]);
+        player.materialAcentos->SetColor("_EmissionColor", player.colorReflejoDelNivel[k]);
+    }
 }
 
 }  // namespace game

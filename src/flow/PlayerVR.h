@@ -51,6 +51,8 @@ public:
     bool sinVR = false;
     std::vector<platform::MaterialPtr> skyboxesDelNivel;
     platform::MaterialPtr materialParedes, materialSuelo;
+    // The enemies' glowing trim: it takes the level's glint colour with the walls.
+    platform::MaterialPtr materialAcentos;
     std::vector<platform::Color> colorPrincipalDelNivel, colorReflejoDelNivel;
     platform::Ref<platform::AudioSource> viento;
     platform::Ref<CrossbowShoot> arma;
