@@ -1,5 +1,6 @@
 #include "content/PlayerRig.h"
 
+#include "content/BlasterModel.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
 #include "flow/ControladorPlayerPC.h"
@@ -19,8 +20,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/TextMesh.h"
-#include "menu/encenderSegunCalidad.h"
 #include "weapons/CrossbowShoot.h"
+#include "weapons/PoolBalasExplosiones.h"
 
 namespace game {
 
@@ -29,29 +30,8 @@ using platform::Vector3;
 
 namespace {
 
-// A blaster in its holster: the weapon with its body, barrel glow, recoiling part and handle.
-GameObject& Blaster(GameObject& holster, const SceneMaterials& m) {
-    GameObject& blaster = SceneBuilder::Node("Blaster", holster);
-    blaster.AddComponent<CrossbowShoot>();
-    GameObject& recoil = SceneBuilder::Node("Recoill", blaster);
-    SceneBuilder::Cube("Cuerpo", recoil, {0, 0, 0.06f}, {0.05f, 0.06f, 0.22f}, m.metal, false);
-    SceneBuilder::Cube("Brillo", recoil, {0, 0.032f, 0.08f}, {0.012f, 0.006f, 0.16f}, m.bordes, false);
-    SceneBuilder::Cube("Mango", recoil, {0, -0.06f, -0.02f}, {0.035f, 0.09f, 0.04f}, m.metal, false);
-    // One muzzle flash per effect level, larger as the level rises; only the current level's shows.
-    // Hidden until the blaster fires; the variants switch underneath it.
-    GameObject& muzzle = SceneBuilder::Hidden(SceneBuilder::Node("Muzzle", blaster, {0, 0, 0.19f}));
-    auto& variants = muzzle.AddComponent<encenderSegunCalidad>();
-    platform::Ref<GameObject>* slots[] = {&variants.muyBaja, &variants.baja, &variants.normal, &variants.alta,
-                                          &variants.ultra};
-    for (int i = 0; i < 5; ++i) {
-        float size = 0.02f + 0.01f * static_cast<float>(i);
-        GameObject& flash = SceneBuilder::Hidden(SceneBuilder::Cube("Nivel" + std::to_string(i), muzzle, {0, 0, 0},
-                                                                    {size, size, size}, m.bordes, false));
-        flash.AddComponent<platform::AudioSource>().outputGroup = "FX";
-        *slots[i] = &flash;
-    }
-    return blaster;
-}
+// Where the blasters' idle bullets wait, metres below the rig's origin: under the floor and its windows' pit.
+constexpr float kAlturaAlmacenBalas = -8;
 
 // The PC rig template: two tracked hands, each empty until the weapons are handed over.
 GameObject& PcRigTemplate() {
@@ -108,8 +88,12 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     GameObject& holder = SceneBuilder::Node("Instanciador", platform::XR::enabled() ? player : head);
     auto& instanciador = holder.AddComponent<InstanciadorPlayerSegunPlataforma>();
     instanciador.playerPCGenerico = &PcRigTemplate();
-    GameObject& right = Blaster(SceneBuilder::Node("ArmaDerecha", holder), materials);
-    Blaster(SceneBuilder::Node("ArmaIzquierda", holder), materials);
+    // Both rings of bullets wait there, where no volume of the track reaches them.
+    GameObject& almacen = SceneBuilder::Node("AlmacenBalas", player, {0, kAlturaAlmacenBalas, 0});
+    const PoolBalasExplosiones& plantillas = BlasterModel::Plantillas(almacen);
+    GameObject& right = BlasterModel::Build(SceneBuilder::Node("ArmaDerecha", holder), materials, plantillas,
+                                            almacen.transform(), true);
+    BlasterModel::Build(SceneBuilder::Node("ArmaIzquierda", holder), materials, plantillas, almacen.transform(), false);
 
     GameObject& wind = SceneBuilder::Node("Viento", player, {0, kHeadHeight, 3});
     auto& windSource = wind.AddComponent<platform::AudioSource>();

@@ -2,7 +2,8 @@
 
 namespace game {
 
-// The game's sound kinds, numbered as ManagerSonidos::tiposSonido numbers them.
+// The game's sound kinds; 0 to 6 are numbered as ManagerSonidos::tiposSonido numbers them, the rest are played by
+// their objects' own sources.
 enum class SoundEffect : int {
     Explosion = 0,
     Points = 1,  // "puntos": a bright short chime
@@ -11,8 +12,10 @@ enum class SoundEffect : int {
     LevelCompleted = 4,  // a jingle
     ShieldHit = 5,
     ObstacleHit = 6,
+    BlasterShot = 7,  // the player's shot: a short bright zap
+    Overheat = 8,     // a blaster overheating: a hiss with a falling whine
 };
 
-inline constexpr int kSoundEffectCount = 7;
+inline constexpr int kSoundEffectCount = 9;
 
 }  // namespace game

@@ -216,6 +216,38 @@ Composition ObstacleHit() {
     return e.Take();
 }
 
+Composition BlasterShot() {
+    Effect e("disparoBlaster", 0.22f);
+    Instrument zapIn = Tone(Wave::Saw, 0.1f, 0.6f, 0.04f, 0.55f);
+    zapIn.glideOctaves = -1.5f;
+    zapIn.cutoffHz = 9000.0f;
+    zapIn.detuneCents = 15.0f;
+    const auto zap = e.Add(zapIn);
+    const auto snap = e.Add(Hiss(Filter::High, 6000.0f, 0.025f, 0.0f, 0.4f));
+    const auto punch = e.Add(Thud(0.8f, 0.02f, 0.05f, 0.0f, 1.0f, 0.35f));
+    e.Play(zap, 0.0f, 0.08f, 96.0f, 1.0f, 0.8f);
+    e.Play(snap, 0.0f, 0.02f, 60.0f);
+    e.Play(punch, 0.0f, 0.03f, 45.0f);
+    return e.Take();
+}
+
+Composition Overheat() {
+    Effect e("recalentado", 0.9f);
+    Instrument steamIn = Hiss(Filter::Band, 5000.0f, 0.7f, -1.0f, 0.6f);
+    steamIn.resonance = 0.3f;
+    const auto steam = e.Add(steamIn);
+    Instrument whineIn = Tone(Wave::Square, 0.6f, 0.7f, 0.15f, 0.3f);
+    whineIn.glideOctaves = -2.0f;
+    whineIn.vibratoCents = 60.0f;
+    whineIn.cutoffHz = 4000.0f;
+    const auto whine = e.Add(whineIn);
+    const auto clank = e.Add(Thud(0.5f, 0.02f, 0.08f, 0.3f, 1.5f, 0.4f));
+    e.Play(clank, 0.0f, 0.03f, 48.0f);
+    e.Play(whine, 0.0f, 0.55f, 88.0f, 0.8f, 0.6f);
+    e.Play(steam, 0.02f, 0.7f, 60.0f);
+    return e.Take();
+}
+
 FormantVoice Line(VoiceLine line) {
     using V = FormantVoice;
     const float sr = static_cast<float>(SoundEffects::kSampleRate);
@@ -291,6 +323,8 @@ Composition SoundEffects::EffectComposition(SoundEffect effect) {
         case SoundEffect::LevelCompleted: return LevelCompleted();
         case SoundEffect::ShieldHit: return ShieldHit();
         case SoundEffect::ObstacleHit: return ObstacleHit();
+        case SoundEffect::BlasterShot: return BlasterShot();
+        case SoundEffect::Overheat: return Overheat();
     }
     throw std::out_of_range("SoundEffects: no effect number " + std::to_string(static_cast<int>(effect)));
 }
@@ -334,6 +368,8 @@ const char* SoundEffects::NameOf(SoundEffect effect) {
         case SoundEffect::LevelCompleted: return "nivelCompletado";
         case SoundEffect::ShieldHit: return "escudoGolpeado";
         case SoundEffect::ObstacleHit: return "obstaculoGolpeado";
+        case SoundEffect::BlasterShot: return "disparoBlaster";
+        case SoundEffect::Overheat: return "recalentado";
     }
     return "efecto";
 }
