@@ -2,15 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "enemies/ControladorDisparoDron.h"
+#include "enemies/ControladorDron.h"
+#include "enemies/ControladorTorreta.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/PlayerVR.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/PrefabPool.h"
+#include "platform/core/Quaternions.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "track/ManagerTramos.h"
+#include "track/Tramo.h"
+#include "weapons/CrossbowShoot.h"
 
 namespace game {
 
@@ -42,6 +55,7 @@ void Autopilot::OnInput(platform::World&) {
     }
     PlayerVR* player = PlayerVR::instance;
     if (!player) return;
+    Disparar(fase_ == Fase::jugando && player->estadoActual == PlayerVR::jugando);
     switch (fase_) {
         case Fase::esperando:
             if (player->estadoActual == PlayerVR::jugando) {
@@ -115,6 +129,8 @@ void Autopilot::Conducir() {
     // Full back: the slowest the rig goes (below -0.7 the game also eases into slow motion).
     constexpr float kVerticalMinimo = -1.0f;
     const float lento = avance(kVerticalMinimo), rapido = avance(1);
+    // The rig's forward speed over the last frame, units per second.
+    avance_ = memoria_ && pos.z >= zAnterior_ ? (pos.z - zAnterior_) / udt : rapido;
 
     // Kept casts hold for the track, not for a rig that jumped (a new run, a respawn).
     visto_.fill(false);
@@ -165,7 +181,7 @@ void Autopilot::Conducir() {
     auto elegir = [&] {
         for (int i = 0; i < kCarriles; ++i) {
             const auto c = static_cast<std::size_t>(i);
-            libre_[c] = std::clamp(hasta_[c] - pos.z, 0.0f, kVista);
+            libre_[c] = std::clamp(std::min(hasta_[c], tope_[c]) - pos.z, 0.0f, kVista);
         }
         Plan plan;
         int menosMalo = redondo;
@@ -194,6 +210,8 @@ void Autopilot::Conducir() {
         return plan;
     };
 
+    EsquivarDisparos(pos, lento, rapido);
+
     // The way to the last target is seen afresh; a new target is taken only once its own way is.
     mirarCamino(carrilObjetivo_ >= 0 ? carrilObjetivo_ : redondo);
     Plan plan = elegir();
@@ -206,6 +224,156 @@ void Autopilot::Conducir() {
         Mathf::Clamp((deseada * 5 / (rampa * std::max(f, 1e-3f)) - 1.2f * velocidad) / 110, kVerticalMinimo, 1.0f);
     Input::SetAxis("Horizontal", horizontal);
     Input::SetAxis("Vertical", vertical);
+}
+
+void Autopilot::VigilarDisparos(const platform::GameObject* plantilla, const Vector3& pos, float lento,
+                                float rapido) {
+    if (!plantilla) return;
+    platform::PrefabPool::Current().ForEachInUse(*plantilla, [&](platform::GameObject& go) {
+        const auto* disparo = go.GetComponent<ControladorDisparoDron>();
+        if (!disparo || disparo->explotado() || !go.activeInHierarchy()) return;
+        const Vector3 p = go.transform().position();
+        Vector3 v = go.transform().forward() * disparo->velocidadDisparo;
+        if (const platform::Rigidbody* body = disparo->m_rigidbody; body && !body->isKinematic) v = body->velocity();
+        // Along the shot's flight: wherever the player, at any speed it may run, could be level with the shot
+        // while the shot is in a lane at body height, that lane is closed from a little before the shot.
+        for (int k = 0; k <= kPasosDeVuelo; ++k) {
+            const float t = kHorizonteDisparos * static_cast<float>(k) / kPasosDeVuelo;
+            const Vector3 s = p + v * t;
+            if (s.z < pos.z - 1) break;
+            if (s.y < pos.y + 0.2f || s.y > pos.y + 2.1f) continue;  // over or under the player's volume
+            // Where the player may be by then: its present speed, give or take what it can gain or lose.
+            const float cambio = 0.5f * kCambioDeVelocidad * t * t + kMargenDisparo;
+            const float cerca = pos.z + std::max(lento, avance_) * t, lejos = pos.z + std::min(rapido, avance_) * t;
+            if (s.z < cerca - cambio || s.z > lejos + cambio) continue;
+            for (int i = 0; i < kCarriles; ++i)
+                if (std::fabs(XDeCarril(i) - s.x) < kAnchoDisparo + kRadio - 0.3f) {
+                    float& tope = tope_[static_cast<std::size_t>(i)];
+                    tope = std::min(tope, s.z - kMargenDisparo);
+                }
+        }
+    });
+}
+
+void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) {
+    tope_.fill(std::numeric_limits<float>::infinity());
+    const PlayerVR& player = *PlayerVR::instance;
+    const ManagerTramos* ring = player.managerTramos;
+    if (!ring) return;
+    // Every drone and every turret shares its kind's shot template.
+    const platform::GameObject* dron = nullptr;
+    const platform::GameObject* torreta = nullptr;
+    for (const auto& tramo : ring->tramos) {
+        if (!tramo) continue;
+        if (!dron)
+            for (const auto& d : tramo->drones)
+                if (d && d->disparoPrefab) dron = d->disparoPrefab.get();
+        if (!torreta)
+            for (const auto& go : tramo->torretas)
+                if (go)
+                    if (auto* t = go->GetComponentInChildren<ControladorTorreta>(true); t && t->disparoPrefab)
+                        torreta = t->disparoPrefab.get();
+    }
+    VigilarDisparos(dron, pos, lento, rapido);
+    VigilarDisparos(torreta, pos, lento, rapido);
+}
+
+bool Autopilot::EnLaMira(const Enemigo& enemigo, const Vector3& desde, const Vector3& hacia, float alcance,
+                         int mascara) const {
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(desde, hacia, alcance, hit, mascara) || !hit.collider) return false;
+    return hit.collider->gameObject().GetComponentInParent<Enemigo>() == &enemigo;
+}
+
+Enemigo* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vector3& boca, int mascara, Vector3& punto) {
+    const PlayerVR& player = *PlayerVR::instance;
+    const ManagerTramos* ring = player.managerTramos;
+    if (!ring) return nullptr;
+    const float cosCono = std::cos(kConoDeVista * Mathf::Deg2Rad);
+    Enemigo* mejor = nullptr;
+    float mejorDistancia = kAlcanceDisparo;
+    auto considerar = [&](Enemigo& e, const platform::Collider* volumen) {
+        if (e.muerto || !e.gameObject().activeInHierarchy() || !volumen || !volumen->enabled()) return;
+        const Vector3 centro = volumen->bounds().center;
+        const Vector3 d = centro - cabeza;
+        const float distancia = glm::length(d);
+        if (d.z < 2 || distancia > mejorDistancia || d.z / std::max(distancia, 1e-3f) < cosCono) return;
+        const Vector3 haciaBoca = centro - boca;
+        const float alcance = glm::length(haciaBoca);
+        if (alcance < 1e-3f || !EnLaMira(e, boca, haciaBoca / alcance, alcance + 1, mascara)) return;
+        mejor = &e;
+        mejorDistancia = distancia;
+        punto = centro;
+    };
+    for (const auto& tramo : ring->tramos) {
+        if (!tramo) continue;
+        for (const auto& d : tramo->drones)
+            if (ControladorDron* dron = d.get()) considerar(*dron, dron->GetComponent<platform::Collider>());
+        for (const auto& go : tramo->torretas) {
+            if (!go || !go->activeInHierarchy()) continue;
+            ControladorTorreta* t = go->GetComponentInChildren<ControladorTorreta>();
+            // A risen turret only: shots at a lowered one only crack its shield.
+            if (!t || !t->m_Animator || !t->m_Animator->GetBool("activado")) continue;
+            considerar(*t, t->GetComponent<platform::Collider>());
+        }
+    }
+    return mejor;
+}
+
+void Autopilot::Disparar(bool jugando) {
+    PlayerVR& player = *PlayerVR::instance;
+    CrossbowShoot* arma = player.arma;
+    platform::Transform* cabeza = player.cabeza;
+    auto soltar = [&] {
+        if (disparando_) Input::SetKey(platform::Key::LeftControl, false);
+        disparando_ = false;
+    };
+    if (!jugando || !arma || !cabeza || !arma->posicionDisparo || !arma->isActiveAndEnabled()) {
+        soltar();
+        objetivo_.reset();
+        // Straight ahead again for the menu, whose recentring turns the rig by the head's yaw.
+        if (cabezaGirada_ && cabeza) cabeza->setLocalRotation(platform::Quaternions::Identity());
+        cabezaGirada_ = false;
+        return;
+    }
+    const float udt = platform::Time::unscaledDeltaTime() > 0 ? platform::Time::unscaledDeltaTime() : 1.0f / 72;
+    platform::Transform& boca = *arma->posicionDisparo;
+    const int mascara = arma->layersIgnorados;
+    Vector3 punto{0};
+    Enemigo* elegido = ElegirObjetivo(cabeza->position(), boca.position(), mascara, punto);
+    objetivo_ = elegido;
+
+    // The head turn that points the muzzle at the target (or straight ahead), with the muzzle's fixed offset
+    // in the head taken into account; two passes settle the offset of the muzzle's position.
+    const platform::Quaternion cabezaMundo = cabeza->rotation();
+    const platform::Quaternion relativa = glm::inverse(cabezaMundo) * boca.rotation();
+    const Vector3 bocaLocal = glm::inverse(cabezaMundo) * (boca.position() - cabeza->position());
+    platform::Quaternion deseada = cabeza->parent() ? cabeza->parent()->rotation() : platform::Quaternions::Identity();
+    if (elegido) {
+        Vector3 origen = boca.position();
+        for (int pasada = 0; pasada < 2; ++pasada) {
+            const Vector3 d = punto - origen;
+            if (glm::length(d) < 1e-3f) break;
+            deseada = platform::Quaternions::LookRotation(glm::normalize(d)) * glm::inverse(relativa);
+            origen = cabeza->position() + deseada * bocaLocal;
+        }
+    }
+    const platform::Quaternion padre =
+        cabeza->parent() ? cabeza->parent()->rotation() : platform::Quaternions::Identity();
+    const platform::Quaternion local = glm::inverse(padre) * deseada;
+    cabeza->setLocalRotation(platform::Quaternions::Slerp(cabeza->localRotation(), local, Mathf::Clamp01(kGiroCabeza * udt)));
+    cabezaGirada_ = true;
+
+    if (esperaRecalentado_ > 0) esperaRecalentado_ -= udt;
+    if (arma->enfriandose && disparando_) esperaRecalentado_ = kEsperaTrasRecalentar;
+    // Fire only while the blaster's own ray, from where the muzzle now points, meets the target.
+    const bool enLaMira = elegido && EnLaMira(*elegido, boca.position(), boca.forward(), 100, mascara);
+    if (enLaMira && esperaRecalentado_ <= 0) {
+        if (!disparando_) Input::SetKey(platform::Key::LeftControl, true);
+        disparando_ = true;
+    } else {
+        soltar();
+    }
 }
 
 }  // namespace game

@@ -1,16 +1,28 @@
 #pragma once
 #include <array>
 
+#include "enemies/Enemigo.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Types.h"
 #include "platform/core/WorldSystem.h"
 
+namespace platform {
+class Collider;
+class GameObject;
+}  // namespace platform
+
 namespace game {
+
+class CrossbowShoot;
 
 // Plays one run of the selected level through the player's own input path: it presses Return in the menu, then
 // every frame at the input stage writes the axes "Horizontal" and "Vertical" into platform::Input. It steers
-// through free gaps found by sphere casts ahead against solid colliders, slows down only as much as a sideways
-// move needs, and otherwise runs flat out so that every time arch comes before the countdown ends. When that run
-// is over it lets go, and the game stays in the menu. Register it after the scripted input source.
+// through free gaps found by sphere casts ahead against solid colliders, keeps out of the way of the enemy shots
+// in flight, slows down only as much as a sideways move needs, and otherwise runs flat out so that every time arch
+// comes before the countdown ends. Meanwhile it turns the head (which carries the blaster without a headset)
+// towards the nearest awake enemy in view and holds the fire key (left Ctrl) while the blaster's own ray would hit
+// it, letting go when the blaster overheats. When that run is over it lets go, and the game stays in the menu.
+// Register it after the scripted input source.
 // What a cast saw is kept as the track position up to which its lane is free: the lanes the player stands on, crosses
 // towards its target or has come alongside an obstacle in are cast again every frame, the others in turn.
 class Autopilot final : public platform::WorldSystem {
@@ -34,6 +46,18 @@ public:
 
     // Sphere casts made since the autopilot began.
     long long lanzamientos() const { return lanzamientos_; }
+    // The enemy it aims at now, null for none.
+    const Enemigo* objetivo() const { return objetivo_.get(); }
+
+    static constexpr float kAlcanceDisparo = 45;   // enemies further ahead than this are left alone, units
+    static constexpr float kConoDeVista = 70;      // half-angle around the run's direction it looks within, degrees
+    static constexpr float kGiroCabeza = 14;       // head turn rate towards the aim, per second of real time
+    static constexpr float kEsperaTrasRecalentar = 0.15f;  // seconds the trigger is let go after an overheat
+    static constexpr float kHorizonteDisparos = 1.5f;  // seconds of an enemy shot's flight looked ahead
+    static constexpr int kPasosDeVuelo = 54;          // points checked along that flight
+    static constexpr float kMargenDisparo = 1.0f;      // units kept from an enemy shot along the track
+    static constexpr float kCambioDeVelocidad = 30;   // units per second squared the run's speed may change by
+    static constexpr float kAnchoDisparo = 0.3f + 0.15f + 0.3f;  // the player's half-width, a shot's radius, a margin
 
 private:
     struct Plan {
@@ -45,6 +69,18 @@ private:
     // Free distance ahead of a player standing at x, by casts at knee and head height looking `vista` ahead.
     float Libre(float x, float y, float z, float vista);
     void Mirar(int carril, const platform::Vector3& pos);
+    // Lowers `tope_` in the lanes where an enemy shot in flight may meet the player, who runs at `lento` to
+    // `rapido` units per second.
+    void EsquivarDisparos(const platform::Vector3& pos, float lento, float rapido);
+    void VigilarDisparos(const platform::GameObject* plantilla, const platform::Vector3& pos, float lento,
+                         float rapido);
+    // Aims and fires for this frame; lets go of everything outside a run.
+    void Disparar(bool jugando);
+    Enemigo* ElegirObjetivo(const platform::Vector3& cabeza, const platform::Vector3& boca, int mascara,
+                            platform::Vector3& punto);
+    // Whether a ray from `desde` with the blaster's mask first meets `enemigo`.
+    bool EnLaMira(const Enemigo& enemigo, const platform::Vector3& desde, const platform::Vector3& hacia, float alcance,
+                  int mascara) const;
 
     Fase fase_ = Fase::esperando;
     bool returnPulsado_ = false;
@@ -55,9 +91,15 @@ private:
     std::array<float, kCarriles> altura_{}; // rig y of that cast
     std::array<int, kCarriles> edad_{};     // frames since that cast
     std::array<bool, kCarriles> visto_{};   // cast at this frame
+    std::array<float, kCarriles> tope_{};   // rig z from which an enemy shot will be in each lane, this frame
     bool memoria_ = false;                  // the casts above belong to this run
     float zAnterior_ = 0;
+    float avance_ = 0;                      // the rig's forward speed at the last frame, units per second
     long long lanzamientos_ = 0;
+    platform::Ref<Enemigo> objetivo_;
+    bool disparando_ = false;               // the fire key is held
+    float esperaRecalentado_ = 0;           // real seconds left of letting go after an overheat
+    bool cabezaGirada_ = false;             // the head was turned away from straight ahead
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "flow/PlayerVR.h"
+#include "menu/ManagerCalidad.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Printable.h"
 
@@ -73,7 +74,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
                                        std::string& message) {
     CLI::App app{"VR Runner: a runner with shooting. Without --headless it opens the desktop window.", "vrrunner"};
     // Numbers are taken as text and checked here: one short message each, NaN and overflow included.
-    std::string level, seconds, frames, seed, fps, width, height;
+    std::string level, seconds, frames, seed, fps, width, height, quality;
     app.add_flag("--headless", o.headless, "Run without window or sound device and print a JSON summary");
     auto* levelOpt =
         app.add_option("--level", level, "Select this level (1-30); it starts even when locked")->type_name("N");
@@ -103,6 +104,10 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
                        "Run headless and write the last frame, drawn off-screen, to this PNG (by default just after "
                        "the opening fade)")
             ->type_name("FILE.png");
+    auto* qualityOpt =
+        app.add_option("--quality", quality,
+                       "Effect level for this launch (muyBaja, baja, normal, alta, ultra); never stored")
+            ->type_name("NAME");
     app.add_flag("--mute", o.mute, "No sound, with the same playheads");
     auto* musicOpt = app.add_option("--music", o.musicDir,
                                     "Folder of your own level tracks (level-NN.ogg/.flac/.wav/.mp3)")
@@ -141,6 +146,12 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
     check.NotEmpty(eventsOpt, "--events", o.eventsFile, "a file");
     check.NotEmpty(screenshotOpt, "--screenshot", o.screenshot, "a file name");
     check.NotEmpty(musicOpt, "--music", o.musicDir, "a folder");
+    if (*qualityOpt) {
+        o.quality = ManagerCalidad::CalidadDeNombre(quality);
+        if (o.quality < 0)
+            check.Fail("--quality must be one of muyBaja, baja, normal, alta, ultra (got '" +
+                       platform::Printable::Excerpt(quality, kShownChars) + "')");
+    }
     if (*musicOpt && !o.musicDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(o.musicDir, ec))

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Crosshair.h"
 #include "app/DesktopHeadControl.h"
 #include "app/DisplayProbe.h"
 #include "app/GameSession.h"
@@ -71,7 +72,9 @@ int DesktopGame::Run() {
             platform::SDLInputSource* sdlInput = nullptr;
             bool ok = session.Setup(error, [&](platform::World& world) {
                 sdlInput = &world.AddSystem(std::make_unique<platform::SDLInputSource>(world));
-                world.AddSystem(std::make_unique<DesktopHeadControl>(world));
+                // The autopilot turns the head itself to aim.
+                if (!options_.autopilot) world.AddSystem(std::make_unique<DesktopHeadControl>(world));
+                world.AddSystem(std::make_unique<Crosshair>(world));
                 world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
                     world, platform::AudioDevice::Open(!options_.mute)));
                 world.AddSystem(std::make_unique<WindowRenderSystem>(world, renderer, window));

@@ -8,6 +8,7 @@
 #include "content/MainScene.h"
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
+#include "menu/ManagerCalidad.h"
 #include "menu/ManagerSonidos.h"
 #include "mechanisms/ValoresDeMusicaParaObjetos.h"
 #include "platform/audio/AudioSource.h"
@@ -84,6 +85,7 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     // A chosen level is this launch's selection only, and may start even when locked.
     if (options_.level > 0 && PlayerVR::instance) PlayerVR::instance->nivelDeArranque = options_.level;
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
+    if (options_.quality >= 0 && ManagerCalidad::instance) ManagerCalidad::instance->calidadDeArranque = options_.quality;
     events_.Attach(eventsLog_);
     return true;
 }
@@ -172,7 +174,12 @@ std::string GameSession::SummaryJson() const {
     nlohmann::json j = StateJson(frames_);
     j["modules"] = ModulesJson();
     j["deaths"] = events_.deaths();
+    j["deathsBy"] = events_.deathsBy();
     j["completions"] = events_.completions();
+    j["shots"] = events_.shots();
+    j["overheats"] = events_.overheats();
+    j["hits"] = events_.hits();
+    j["kills"] = events_.kills();
     j["worstFrameMs"] = worstFrameMs_;
     j["saveErrors"] = platform::Prefs::SaveErrorCount();
     j["realSeconds"] = platform::Time::unscaledTimeAsDouble();

@@ -8,6 +8,7 @@ namespace game {
 struct RunOptions {
     bool headless = false;
     int level = 0;  // 0 keeps the saved level
+    int quality = -1;  // effect level for this launch (ManagerCalidad::Calidad); -1 keeps the device's
     std::optional<double> seconds;
     std::optional<long long> frames;
     unsigned long long seed = 1;

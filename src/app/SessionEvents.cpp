@@ -3,14 +3,19 @@
 #include "app/GameSession.h"
 #include "app/JsonLinesFile.h"
 #include "app/PlayerContactWatch.h"
+#include "enemies/ControladorDisparoDron.h"
+#include "enemies/ControladorDron.h"
+#include "enemies/ControladorTorreta.h"
 #include "flow/PlayerVR.h"
 #include "mechanisms/alargarContadorTiempo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "track/ManagerTramos.h"
 #include "track/Obstaculo.h"
 #include "track/Tramo.h"
+#include "weapons/CrossbowShoot.h"
 
 namespace game {
 
@@ -26,7 +31,23 @@ nlohmann::ordered_json Module(const Tramo* tramo) {
     return {{"module", "empty"}};
 }
 
+const char* Hand(bool derecho) { return derecho ? "right" : "left"; }
+
+void Count(std::map<std::string, int, std::less<>>& counts, std::string_view key) {
+    auto it = counts.find(key);
+    if (it == counts.end())
+        counts.emplace(std::string(key), 1);
+    else
+        ++it->second;
+}
+
 }  // namespace
+
+std::string_view SessionEvents::KindOf(const Enemigo& enemy) {
+    if (dynamic_cast<const ControladorDron*>(&enemy)) return "drone";
+    if (dynamic_cast<const ControladorTorreta*>(&enemy)) return "turret";
+    return "enemy";
+}
 
 void SessionEvents::Attach(JsonLinesFile& log) {
     log_ = &log;
@@ -35,10 +56,35 @@ void SessionEvents::Attach(JsonLinesFile& log) {
     player->eventoCambioEstado.Subscribe([this](PlayerVR::estadosDelJuego before, PlayerVR::estadosDelJuego after) {
         OnStateChange(before, after);
     });
+    // Both hands' blasters, the one put away included: the menu can hand it over later.
+    for (CrossbowShoot* arma : player->world().FindObjectsOfType<CrossbowShoot>(true)) {
+        arma->eventoDisparo.Subscribe([this](bool derecho) { OnShot(derecho); });
+        arma->eventoRecalentado.Subscribe([this](bool derecho) { OnOverheat(derecho); });
+        arma->eventoImpacto.Subscribe([this](std::string_view tag, Enemigo* destroyed) { OnHit(tag, destroyed); });
+    }
+    player->gameObject().AddComponent<PlayerContactWatch>().events = this;
     if (!logging()) return;
     if (ManagerTramos* ring = player->managerTramos)
         ring->eventoTramoReciclado.Subscribe([this](const Tramo* tramo) { OnRecycled(tramo); });
-    player->gameObject().AddComponent<PlayerContactWatch>().events = this;
+}
+
+void SessionEvents::OnShot(bool derecho) {
+    ++shots_;
+    if (logging()) Write("shot", {{"hand", Hand(derecho)}});
+}
+
+void SessionEvents::OnOverheat(bool derecho) {
+    ++overheats_;
+    if (logging()) Write("overheat", {{"hand", Hand(derecho)}});
+}
+
+void SessionEvents::OnHit(std::string_view tag, Enemigo* destroyed) {
+    ++hits_;
+    if (logging()) Write("hit", {{"tag", tag}});
+    if (!destroyed) return;
+    const std::string_view kind = KindOf(*destroyed);
+    Count(kills_, kind);
+    if (logging()) Write("kill", {{"kind", kind}});
 }
 
 bool SessionEvents::logging() const { return log_ && log_->isOpen(); }
@@ -59,7 +105,7 @@ void SessionEvents::OnStateChange(int before, int after) {
     if (after == PlayerVR::muerto && before == PlayerVR::jugando) {
         runEnded_ = true;
         cause_ = nlohmann::ordered_json::object();
-        if (logging() && player && player->segundosParaCheckPoint <= 0) cause_["cause"] = "countdown";
+        if (player && player->segundosParaCheckPoint <= 0) cause_["cause"] = "countdown";
     }
     if (after == PlayerVR::enMenu && runEnded_) {
         runEnded_ = false;
@@ -84,7 +130,8 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
     platform::GameObject& touched = other.gameObject();
     // Heard right after PlayerVR's own handler of the same contact: the first one after a death is its cause.
     if (runEnded_ && !cause_.contains("cause")) {
-        cause_["cause"] = "contact";
+        const bool disparo = touched.GetComponent<ControladorDisparoDron>() != nullptr;
+        cause_["cause"] = !disparo ? "obstacle" : touched.name == "DisparoTorreta" ? "turret shot" : "drone shot";
         cause_["with"] = touched.name;
         cause_["tag"] = touched.tag;
         if (const Obstaculo* module = touched.GetComponentInParent<Obstaculo>())
@@ -97,12 +144,14 @@ void SessionEvents::EndFrame() {
     if (runEnded_) {
         runEnded_ = false;
         ++deaths_;
+        // A death with no contact and no countdown (a direct call) still counts.
+        Count(deathsBy_, cause_.contains("cause") ? cause_["cause"].get<std::string>() : std::string("unknown"));
         Write("death", cause_);
     }
     if (archPassed_) {
         archPassed_ = false;
         PlayerVR* player = PlayerVR::instance;
-        Write("refill", {{"countdown", player ? player->segundosParaCheckPoint : 0.0f}});
+        Write("checkpoint", {{"countdown", player ? player->segundosParaCheckPoint : 0.0f}});
     }
 }
 

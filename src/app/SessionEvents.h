@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -8,16 +10,18 @@ class Collider;
 
 namespace game {
 
+class Enemigo;
 class JsonLinesFile;
 class Tramo;
 
 // What a player would notice during a session, as the game announces it: state changes, deaths and their cause,
-// quits, completions, recycled segments and the module each received, countdown refills at time arches. Keeps the
-// counts of the summary and writes one line per event to the events log when there is one.
+// quits, completions, recycled segments and the module each received, countdown refills at time arches (type
+// "checkpoint"), blaster shots, overheats, hits by tag and enemies destroyed by kind. Keeps the counts of the
+// summary and writes one line per event to the events log when there is one.
 class SessionEvents {
 public:
-    // Subscribes to the scene's player (and, when `log` is open, its segment ring and contacts); with `log` closed
-    // only the counts are kept.
+    // Subscribes to the scene's player, its blasters and contacts (and, when `log` is open, its segment ring); with
+    // `log` closed only the counts are kept.
     void Attach(JsonLinesFile& log);
     // Settles what the frame left open (a death and its cause, a refill); call after every frame.
     void EndFrame();
@@ -29,15 +33,29 @@ public:
 
     int deaths() const { return deaths_; }
     int completions() const { return completions_; }
+    int shots() const { return shots_; }
+    int overheats() const { return overheats_; }
+    int hits() const { return hits_; }
+    // By kind ("drone", "turret") and by cause ("obstacle", "countdown", "drone shot", "turret shot").
+    const std::map<std::string, int, std::less<>>& kills() const { return kills_; }
+    const std::map<std::string, int, std::less<>>& deathsBy() const { return deathsBy_; }
+
+    // The kind name of an enemy for the log, "enemy" for one without a name here.
+    static std::string_view KindOf(const Enemigo& enemy);
 
 private:
     bool logging() const;
     void OnStateChange(int before, int after);
     void OnRecycled(const Tramo* tramo);
+    void OnShot(bool derecho);
+    void OnOverheat(bool derecho);
+    void OnHit(std::string_view tag, Enemigo* destroyed);
 
     JsonLinesFile* log_ = nullptr;
     int deaths_ = 0;
     int completions_ = 0;
+    int shots_ = 0, overheats_ = 0, hits_ = 0;
+    std::map<std::string, int, std::less<>> kills_, deathsBy_;
     // A run ended this frame the way a death does: a death unless the menu returns within the same frame (a quit
     // from pause passes through the same states).
     bool runEnded_ = false;

@@ -17,9 +17,12 @@ void CapasDelJuego::Configurar() {
     Physics::IgnoreLayerCollision(kBalas, kBalas);
     Physics::IgnoreLayerCollision(kBalas, kPiezas);
     Physics::IgnoreLayerCollision(kBalas, kDisparosEnemigos);
+    Physics::IgnoreLayerCollision(kBalas, kVolumenesDePaso);
     Physics::IgnoreLayerCollision(kPiezas, player);
     Physics::IgnoreLayerCollision(kPiezas, kDisparosEnemigos);
+    Physics::IgnoreLayerCollision(kPiezas, kVolumenesDePaso);
     Physics::IgnoreLayerCollision(kDisparosEnemigos, kDisparosEnemigos);
+    Physics::IgnoreLayerCollision(kDisparosEnemigos, kVolumenesDePaso);
     for (int layer = 0; layer < Layers::kCount; ++layer) Physics::IgnoreLayerCollision(salvador, layer);
 }
 

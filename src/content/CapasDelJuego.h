@@ -4,6 +4,9 @@ namespace game {
 
 // The layers the game's content adds to the engine's named ones, and which of them never meet.
 struct CapasDelJuego {
+    // "Ignore Raycast": volumes the player passes through (time arches, bonus spheres, the level's end), which
+    // shots, drone rays, debris and the player's bullets go through too.
+    static constexpr int kVolumenesDePaso = 2;
     // The blasters' visible bullets: they reach start volumes and nothing that could hurt the player.
     static constexpr int kBalas = 10;
     // Debris of broken enemies: it tumbles on the track and through the player.

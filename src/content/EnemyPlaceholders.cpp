@@ -29,26 +29,6 @@ GameObject& Enemigo(GameObject& pool, const std::string& nombre) {
 
 }  // namespace
 
-GameObject& EnemyPlaceholders::Dron(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
-    // Inert placeholder until the drone exists: it waits where it is placed.
-    GameObject& dron = Enemigo(pool, nombre);
-    dron.AddComponent<platform::SphereCollider>().radius = 0.45f;
-    Malla("Cuerpo", dron, platform::Mesh::Sphere(), {0, 0, 0}, {0.9f, 0.7f, 0.9f}, m.enemigo);
-    Malla("Ojo", dron, platform::Mesh::Sphere(), {0, 0, -0.38f}, {0.3f, 0.3f, 0.15f}, m.ojoEnemigo);
-    Malla("Rotor", dron, platform::Mesh::Cylinder(), {0, 0.42f, 0}, {1.2f, 0.02f, 1.2f}, m.bordeObstaculo);
-    return dron;
-}
-
-GameObject& EnemyPlaceholders::Torreta(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
-    // Inert placeholder until the turret exists: a body on the floor that never aims or fires.
-    GameObject& torreta = Enemigo(pool, nombre);
-    SceneBuilder::Box(torreta, {1, 1, 1});
-    Malla("Base", torreta, platform::Mesh::Cube(), {0, 0, 0}, {1, 1, 1}, m.enemigo);
-    Malla("Canon", torreta, platform::Mesh::Cube(), {0, 0.25f, -0.6f}, {0.22f, 0.22f, 0.9f}, m.enemigo);
-    Malla("Ojo", torreta, platform::Mesh::Sphere(), {0, 0.25f, -0.5f}, {0.35f, 0.35f, 0.1f}, m.ojoEnemigo);
-    return torreta;
-}
-
 GameObject& EnemyPlaceholders::Mortero(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
     // Inert placeholder until the mortar exists: a body with its shield that never lobs a shell.
     GameObject& mortero = Enemigo(pool, nombre);

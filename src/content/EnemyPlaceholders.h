@@ -13,9 +13,6 @@ struct ModuleMaterials;
 // it, and the enemy's own behaviour joins when that enemy is built.
 class EnemyPlaceholders {
 public:
-    static platform::GameObject& Dron(platform::GameObject& pool, const std::string& nombre, const ModuleMaterials& m);
-    static platform::GameObject& Torreta(platform::GameObject& pool, const std::string& nombre,
-                                         const ModuleMaterials& m);
     // Its child "Escudo" is the shield that floor mortars show and wall mortars hide.
     static platform::GameObject& Mortero(platform::GameObject& pool, const std::string& nombre,
                                          const ModuleMaterials& m);

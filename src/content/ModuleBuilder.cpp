@@ -1,5 +1,6 @@
 #include "content/ModuleBuilder.h"
 
+#include "content/CapasDelJuego.h"
 #include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
@@ -142,6 +143,7 @@ GameObject& ModuleBuilder::Diana(GameObject& padre, const std::string& nombre, c
 GameObject& ModuleBuilder::Esfera(GameObject& padre, const std::string& nombre, const Vector3& centro) {
     GameObject& esfera = SceneBuilder::Node(nombre, padre, centro);
     esfera.tag = "esferaBonus";
+    esfera.layer = CapasDelJuego::kVolumenesDePaso;
     auto& volumen = esfera.AddComponent<platform::SphereCollider>();
     volumen.isTrigger = true;
     volumen.radius = 0.45f;

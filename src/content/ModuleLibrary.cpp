@@ -60,7 +60,8 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         for (float x : {-6.0f, 0.0f, 6.0f}) b.Pilar(m, "PilarFondo", x, 6);
         for (float x : {-3.0f, 3.0f}) b.Pilar(m, "PilarCentro", x, 0);
         for (float x : {-6.0f, 0.0f, 6.0f}) b.Pilar(m, "PilarEntrada", x, -6);
-        b.Drones(m, {Fijo({-3, 1.3f, -6}), Ruta({3, 4, 0}, {-3, 4, 0}), Fijo({0, 4.5f, 3})});
+        // Above the pillar tops' gaps, clear of the centre pair.
+        b.Drones(m, {Fijo({-3, 4, -6}), Ruta({3, 4, -3}, {-3, 4, -3}), Fijo({0, 4.5f, 3})});
         b.Torretas(m, {{-8, -2}, {8, 2}, {0, 3}});
         b.GrupoBonus(m, {{-3, 1.2f, -3}, {0, 1.2f, 0}, {3, 1.2f, 3}});
     }
@@ -76,7 +77,7 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         b.Portico(m, "PorticoEntrada", -4, -5, 3.4f, 3.2f);
         b.Portico(m, "PorticoCentro", 3, 0, 3.4f, 3.2f);
         b.Portico(m, "PorticoSalida", -1, 5, 3.4f, 3.2f);
-        b.Drones(m, {Fijo({4, 4, -5}), Ruta({-5, 3.5f, 0}, {5, 3.5f, 0})});
+        b.Drones(m, {Fijo({4, 4, -5}), Ruta({-5, 5, 0}, {5, 5, 0})});  // over the centre portico's lintel
         b.Torretas(m, {{6, -6}, {-6, 2}, {4, 6}});
         b.EsferasFijas(m, {{-4, 1.2f, -5}, {3, 1.2f, 0}, {-1, 1.2f, 5}});
     }
@@ -205,7 +206,7 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Madriguera(m, 0, -5);
         b.Madriguera(m, -5, 0);
         b.Madriguera(m, 5, 0);
-        b.Drones(m, {Fijo({0, 4, -5}), Ruta({-5, 4, 0}, {5, 4, 0}), Fijo({0, 4.5f, 5})});
+        b.Drones(m, {Fijo({0, 4, -5}), Ruta({-5, 4, 2.5f}, {5, 4, 2.5f}), Fijo({0, 4.5f, 5})});
         b.Torretas(m, {{-2.5f, -2.5f}, {2.5f, 2.5f}});
     }
     {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CapasDelJuego.h"
 #include "content/DroneModel.h"
 #include "content/EnemyPlaceholders.h"
 #include "content/ModuleBuilder.h"
@@ -142,6 +143,7 @@ void SegmentTemplate::CheckPoint(Tramo& t, const ModuleMaterials& m) {
     SceneBuilder::Text("Letrero", arco, {0, h - 1.4f, -0.4f}, "+20 s", 0.6f, {0.2f, 1, 0.55f, 1});
     GameObject& volumen = SceneBuilder::Node("ArcoTiempo", modulo, {0, h / 2, 0});
     volumen.tag = "bonus";
+    volumen.layer = CapasDelJuego::kVolumenesDePaso;
     SceneBuilder::Box(volumen, {2 * w - 0.2f, h - 0.2f, 1}, true);
     volumen.AddComponent<alargarContadorTiempo>();
     auto& jingle = volumen.AddComponent<platform::AudioSource>();
@@ -157,8 +159,8 @@ void SegmentTemplate::Enemigos(Tramo& t, const ModuleMaterials& m) {
     GameObject& torretas = SceneBuilder::Node("Torretas", enemigos);
     GameObject& morteros = SceneBuilder::Node("Morteros", enemigos);
     GameObject& minas = SceneBuilder::Node("Minas", enemigos);
-    for (int i = 1; i <= kDronesPorTramo; ++i)
-        t.drones.emplace_back(&DroneModel::Build(drones, "Dron" + std::to_string(i), m));
+    const DroneModel dron(m);
+    for (int i = 1; i <= kDronesPorTramo; ++i) t.drones.emplace_back(&dron.Build(drones, "Dron" + std::to_string(i)));
     for (int i = 1; i <= kTorretasPorTramo; ++i)
         t.torretas.emplace_back(&TurretModel::Build(torretas, "Torreta" + std::to_string(i), m));
     for (int i = 1; i <= kMorterosPorTramo; ++i)

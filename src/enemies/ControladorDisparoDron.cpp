@@ -42,7 +42,13 @@ void ControladorDisparoDron::Update() {
                               platform::Space::World);
     PlayerVR* player = PlayerVR::instance;
     // Shots vanish when the run returns to the menu.
-    if (player && player->estadoActual == PlayerVR::enMenu && !player->modoLab)
+    if (player && player->estadoActual == PlayerVR::enMenu && !player->modoLab) {
+        platform::PrefabPool::Current().Despawn(gameObject());
+        return;
+    }
+    // A miss that the running player has left far behind is never seen again: its copy goes back to the pool.
+    if (!explotado_ && player && player->cabeza &&
+        transform().position().z < player->cabeza->position().z - kDistanciaDetrasParaRetirar)
         platform::PrefabPool::Current().Despawn(gameObject());
 }
 

@@ -18,6 +18,9 @@ namespace game {
 // rule kills on touching it. Spawned from a pool: every spawn starts a fresh flight.
 class ControladorDisparoDron final : public platform::ComponentOf<ControladorDisparoDron> {
 public:
+    // Units behind the head past which a flying shot is out of play for good.
+    static constexpr float kDistanciaDetrasParaRetirar = 60;
+
     platform::Ref<platform::MeshRenderer> m_renderer;
     platform::Ref<platform::GameObject> explosion;
     // Units per second, kinematic shots only.

@@ -55,6 +55,10 @@ void ManagerCalidad::Start() {
         calidad = muyBaja;
         multiplicadorDistanciaEnFuncionDeCalidad = 1;
     }
+    if (calidadDeArranque >= muyBaja && calidadDeArranque <= ultra) {
+        calidad = calidadDeArranque;
+        AjustarCalidadDelJuegoSegunCalidadActual();
+    }
 }
 
 void ManagerCalidad::Update() {

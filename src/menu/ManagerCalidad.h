@@ -30,6 +30,9 @@ public:
     int calidad = alta;
     int calidadTV = ultraTV;
     bool forzarCambioDeCalidadAhora = false;
+    // An effect level chosen for this launch only (the command line), applied after the device's choice at the
+    // first frame and never stored; -1 for none.
+    int calidadDeArranque = -1;
     platform::MaterialPtr atlasApagado;
     std::string simpleLit, lit;  // shader names found at the first frame
     platform::MaterialPtr flechas;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "enemies/ControladorDron.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -26,11 +27,6 @@ void Hijos(const Transform* padre, std::vector<Ref<Transform>>& destino) {
     for (int i = 0; i < padre->childCount(); ++i) destino.emplace_back(padre->GetChild(i));
 }
 
-// Until the drone exists, a placed drone waits at the first point of its path.
-void ColocarDron(GameObject& dron, const Transform& punto1, const Transform*) {
-    dron.transform().setPosition(punto1.position());
-}
-
 // The mortar's shield; it becomes ControladorMortero::escudo when the mortar exists.
 GameObject* Escudo(GameObject& mortero) {
     Transform* t = mortero.transform().Find("Escudo");
@@ -39,10 +35,14 @@ GameObject* Escudo(GameObject& mortero) {
 
 float TramosCompletados() { return Puntos::instance ? Puntos::instance->tramosCompletados : 0.0f; }
 
+// What placement switches on: the pooled object itself, or the object of a pooled component.
+GameObject& Objeto(GameObject& enemigo) { return enemigo; }
+GameObject& Objeto(const platform::Component& enemigo) { return enemigo.gameObject(); }
+
 // Walks the places in order and, place by place, gives one the next enemy of `pool` when a percent draw falls
 // under the kind's chance; stops when the pool is used up.
-template <class Probabilidad, class Colocar>
-void Repartir(const std::vector<Ref<Transform>>& lugares, const std::vector<Ref<GameObject>>& pool,
+template <class TipoEnemigo, class Probabilidad, class Colocar>
+void Repartir(const std::vector<Ref<Transform>>& lugares, const std::vector<Ref<TipoEnemigo>>& pool,
               Probabilidad probabilidad, Colocar colocar) {
     int colocados = 0;
     std::size_t siguiente = 0;
@@ -50,9 +50,9 @@ void Repartir(const std::vector<Ref<Transform>>& lugares, const std::vector<Ref<
         const int d = Random::Range(0, 99);
         if (!(probabilidad(colocados) > static_cast<float>(d))) continue;
         if (siguiente >= pool.size()) return;
-        GameObject* enemigo = pool[siguiente++];
+        TipoEnemigo* enemigo = pool[siguiente++];
         if (!enemigo || !lugar) continue;
-        enemigo->SetActive(true);
+        Objeto(*enemigo).SetActive(true);
         colocar(*enemigo, *lugar);
         ++colocados;
     }
@@ -191,11 +191,11 @@ void Obstaculo::PonerDrones() {
     const float t = TramosCompletados();
     Repartir(
         posicionesDrones, m_tramo->drones, [t](int n) { return Probabilidad(Clase::dron, t, n); },
-        [](GameObject& dron, Transform& lugar) {
+        [](ControladorDron& dron, Transform& lugar) {
             if (lugar.childCount() > 1)
-                ColocarDron(dron, *lugar.GetChild(0), lugar.GetChild(1));
+                dron.ColocarDron(*lugar.GetChild(0), lugar.GetChild(1));
             else if (lugar.childCount() == 1)
-                ColocarDron(dron, *lugar.GetChild(0), nullptr);
+                dron.ColocarDron(*lugar.GetChild(0), nullptr);
         });
 }
 

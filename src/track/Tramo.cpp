@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enemies/ControladorDron.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -146,7 +147,9 @@ Tramo::Lista Tramo::obstaculosPermitidoPorElNivelActual(bool soloDeLosQueTapan) 
 }
 
 void Tramo::eliminarTodosLosEnemigos() {
-    for (const auto* pool : {&drones, &torretas, &morteros, &minas})
+    for (const auto& dron : drones)
+        if (dron) dron->gameObject().SetActive(false);
+    for (const auto* pool : {&torretas, &morteros, &minas})
         for (const auto& go : *pool) Activar(go, false);
 }
 

@@ -12,6 +12,8 @@ class GameObject;
 
 namespace game {
 
+class ControladorDron;
+
 // One 20-unit segment of the ring (pivot at its centre): a shell in plain and window variants, corner strips,
 // a checkpoint module, a reverb zone, pools of enemies and every module that may appear in it. Each refill picks
 // one module, a shell around it, or makes it a checkpoint segment.
@@ -22,8 +24,7 @@ public:
     // Levels above this repeat the exclusive modules of the level this many below.
     static constexpr int numeroDeNivelesConNovedadesReales = 15;
 
-    // Drone objects; they become ControladorDron references when the drone exists.
-    std::vector<platform::Ref<platform::GameObject>> drones;
+    std::vector<platform::Ref<ControladorDron>> drones;
     std::vector<platform::Ref<platform::GameObject>> torretas, morteros, minas;
     std::vector<platform::Ref<platform::GameObject>> obstaculosGO;
     Lista obstaculos;

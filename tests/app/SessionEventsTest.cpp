@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,12 +13,15 @@
 #include "flow/PlayerVR.h"
 #include "mechanisms/alargarContadorTiempo.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/PrefabPool.h"
+#include "platform/core/Quaternions.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GameFixture.h"
 #include "track/ManagerTramos.h"
 #include "track/Obstaculo.h"
+#include "weapons/CrossbowShoot.h"
 
 using namespace game;
 using game::testing::GameFixture;
@@ -89,7 +94,7 @@ TEST_F(SessionEventsTest, EveryEndOfARunIsLoggedOnceAndCountedOnce) {
              player().inmortal = false;
              WallAtThePlayer();
          },
-         1, 0, {toDeath, {{"type", "death"}, {"cause", "contact"}, {"with", "Muro"}, {"tag", "Untagged"}}}},
+         1, 0, {toDeath, {{"type", "death"}, {"cause", "obstacle"}, {"with", "Muro"}, {"tag", "Untagged"}}}},
         {"the run is quit from pause",
          [this] {
              Tap("Escape");
@@ -153,11 +158,89 @@ TEST_F(SessionEventsTest, EachRecyclingStepNamesItsModuleAndArchesRefillTheCount
         EXPECT_FALSE(recycled[i]["design"].get<std::string>().empty());
     }
     EXPECT_GE(checkpoints, 2);
-    const auto refills = Lines("refill");
+    const auto refills = Lines("checkpoint");
     EXPECT_GE(refills.size(), 1u);
     EXPECT_LE(static_cast<int>(refills.size()), checkpoints) << "one per arch passed, none for arches ahead";
     for (const auto& r : refills)
         EXPECT_NEAR(r["countdown"].get<double>(), alargarContadorTiempo::kSegundosRecargados, 0.1);
+}
+
+TEST_F(SessionEventsTest, AHeldTriggerFiresOneBurstUpToTheHeatLimitPausesResumesAndARepullStartsAfresh) {
+    LaunchLoggedRun(1);
+    ASSERT_FALSE(player().dosArmas);
+    auto key = [this](double at, float value) {
+        game->script().Add(at, platform::ScriptedInput::Kind::Key, "LeftControl", value);
+    };
+    const double t0 = Next();
+    key(t0, 1);
+    key(t0 + 6, 0);
+    key(t0 + 6.5, 1);
+    key(t0 + 11, 0);
+    Seconds(12);
+    ASSERT_EQ(player().estadoActual, PlayerVR::jugando);
+    // The shots and overheats of the log, in order, with their times.
+    std::vector<std::pair<std::string, double>> events;
+    for (const auto& j : Lines()) {
+        if (j["type"] != "shot" && j["type"] != "overheat") continue;
+        if (j["type"] == "shot") {
+            EXPECT_EQ(j["hand"], "right");
+        }
+        events.emplace_back(j["type"].get<std::string>(), j["t"].get<double>());
+    }
+    auto shotsBefore = [&](std::size_t from, const std::string& until, std::size_t& at) {
+        int n = 0;
+        for (at = from; at < events.size() && events[at].first != until; ++at) n += events[at].first == "shot";
+        return n;
+    };
+    std::size_t overheat1 = 0;
+    const int limit = player().arma->temperaturaMaxima;
+    EXPECT_EQ(shotsBefore(0, "overheat", overheat1), limit + 1) << "the first burst ends at the shot that exceeds it";
+    ASSERT_LT(overheat1, events.size());
+    ASSERT_LT(overheat1 + 1, events.size());
+    const double pause = events[overheat1 + 1].second - events[overheat1].second;
+    EXPECT_GT(pause, 0.5) << "firing pauses while the heat bleeds off";
+    EXPECT_LT(events[overheat1 + 1].second, t0 + 6) << "and resumes while the trigger is still held";
+    // The cadence of the first burst: at once, 0.2 s later, then every 0.05 s. A wait ends in the frame where its
+    // time has passed, after the blaster's update, so the shot comes one frame of 1/72 s later.
+    auto interval = [](double wait) { return (std::ceil(wait * 72 - 1e-9) + 1) / 72; };
+    EXPECT_NEAR(events[1].second - events[0].second, interval(0.2), 0.25 / 72);
+    EXPECT_NEAR(events[2].second - events[1].second, interval(0.05), 0.25 / 72);
+    // After the release, a new pull is a fresh burst from no heat.
+    std::size_t repull = 0;
+    while (repull < events.size() && events[repull].second < t0 + 6.5 - 1e-6) ++repull;
+    ASSERT_LT(repull, events.size());
+    EXPECT_EQ(events[repull].first, "shot");
+    EXPECT_NEAR(events[repull].second, t0 + 6.5, 1.5 / 72);
+    std::size_t overheat2 = 0;
+    EXPECT_EQ(shotsBefore(repull, "overheat", overheat2), limit + 1);
+    const auto summary = json::parse(game->SummaryJson());
+    EXPECT_EQ(summary["shots"], std::count_if(events.begin(), events.end(), [](auto& e) { return e.first == "shot"; }));
+    EXPECT_EQ(summary["overheats"].get<int>(), static_cast<int>(Lines("overheat").size()));
+}
+
+TEST_F(SessionEventsTest, AnEnemyShotThatReachesThePlayerIsTheCauseOfDeathByItsShooter) {
+    const struct {
+        const char* shot;
+        const char* cause;
+    } cases[] = {{"DisparoDron", "drone shot"}, {"DisparoTorreta", "turret shot"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        LaunchLoggedRun(6);
+        player().inmortal = false;
+        const platform::GameObject* shot = nullptr;
+        for (int i = 0; i < game->world().TemplatesRoot().childCount(); ++i)
+            if (game->world().TemplatesRoot().GetChild(i)->gameObject().name == c.shot)
+                shot = &game->world().TemplatesRoot().GetChild(i)->gameObject();
+        ASSERT_NE(shot, nullptr);
+        platform::PrefabPool::Current().Spawn(*shot, player().cabeza->position() + platform::Vector3(0, 0, 0.4f),
+                                              platform::Quaternions::Euler(0, 180, 0));
+        Frames(3);
+        const auto deaths = Lines("death");
+        ASSERT_EQ(deaths.size(), 1u);
+        EXPECT_EQ(deaths[0]["cause"], c.cause);
+        EXPECT_EQ(deaths[0]["with"], c.shot);
+        EXPECT_EQ(json::parse(game->SummaryJson())["deathsBy"][c.cause], 1);
+    }
 }
 
 TEST_F(SessionEventsTest, TheWorstFrameLeavesTheFirstOut) {

@@ -81,6 +81,7 @@ TEST(CommandLine, BadOptionsAndUnreadableInputExitWithStatus2AndOneMessage) {
          "--seed must be between 0 and 18446744073709551615 (got '18446744073709551616')"},
         {"--headless --seed -1", "--seed must be between 0 and 18446744073709551615 (got '-1')"},
         {"--headless --width 10", "--width must be between 64 and 7680 (got '10')"},
+        {"--headless --quality best", "--quality must be one of muyBaja, baja, normal, alta, ultra (got 'best')"},
         {"--headless --prefs ''", "--prefs needs a path"},
         {"--screenshot ''", "--screenshot needs a file name"},
         {"--headless --trace ''", "--trace needs a file"},

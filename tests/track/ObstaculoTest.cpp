@@ -130,10 +130,21 @@ TEST(Obstaculo, EachPlaceTakesAnEnemyByChanceUntilOneOverTheCap) {
             Obstaculo& m = f.Modulo(Obstaculo::Basico, {}, Lugares(lugares, 4), Lugares(lugares, 0));
             f.Listo();
             f.puntos->tramosCompletados = b.t;
-            const auto& pool = clase == dron      ? f.tramo->drones
-                               : clase == torreta ? f.tramo->torretas
-                               : clase == mina    ? f.tramo->minas
-                                                  : f.tramo->morteros;
+            // The switched-on enemies of the kind under test.
+            auto encendidos = [&] {
+                std::vector<const GameObject*> v;
+                if (clase == dron) {
+                    for (const auto& d : f.tramo->drones)
+                        if (TramoFixture::On(d)) v.push_back(&d->gameObject());
+                    return v;
+                }
+                const auto& pool = clase == torreta ? f.tramo->torretas
+                                   : clase == mina  ? f.tramo->minas
+                                                    : f.tramo->morteros;
+                for (const auto& e : pool)
+                    if (TramoFixture::On(e)) v.push_back(e);
+                return v;
+            };
             std::vector<int> vistos(lugares + 1, 0), puestos(lugares + 1, 0);
             int maximo = 0;
             for (int prueba = 0; prueba < 1500; ++prueba) {
@@ -146,8 +157,7 @@ TEST(Obstaculo, EachPlaceTakesAnEnemyByChanceUntilOneOverTheCap) {
                 }
                 std::vector<bool> ocupado(lugares, false);
                 int n = 0;
-                for (const auto& e : pool) {
-                    if (!TramoFixture::On(e)) continue;
+                for (const GameObject* e : encendidos()) {
                     const int lugar = static_cast<int>(std::lround(e->transform().position().x + 4));
                     ocupado[static_cast<std::size_t>(lugar)] = true;
                     ++n;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/ControladorDron.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -46,7 +47,12 @@ public:
                 destino.emplace_back(&e);
             }
         };
-        pool("Drones", tramo->drones);
+        platform::GameObject& drones = world.CreateGameObject("Drones", &go.transform());
+        for (int i = 0; i < enemigosPorPool; ++i) {
+            platform::GameObject& d = world.CreateGameObject("Dron", &drones.transform());
+            d.SetActive(false);
+            tramo->drones.emplace_back(&d.AddComponent<ControladorDron>());
+        }
         pool("Torretas", tramo->torretas);
         pool("Morteros", tramo->morteros);
         pool("Minas", tramo->minas);
@@ -98,7 +104,8 @@ public:
         return nullptr;
     }
     static bool On(const platform::Ref<platform::GameObject>& go) { return go && go->activeSelf(); }
-    static int Encendidos(const std::vector<platform::Ref<platform::GameObject>>& pool) {
+    static bool On(const platform::Ref<ControladorDron>& dron) { return dron && dron->gameObject().activeSelf(); }
+    template <class T> static int Encendidos(const std::vector<platform::Ref<T>>& pool) {
         int n = 0;
         for (const auto& e : pool) n += On(e) ? 1 : 0;
         return n;

@@ -222,14 +222,16 @@ TEST(Tramo, EverySixthSegmentIsACheckpointAndTheFirstOfARunIsEmpty) {
     f.Listo();
     Tramo& t = *f.tramo;
     f.puntos->tramosCompletados = 45;  // every place gets its enemy
-    t.drones[0]->SetActive(true);      // left over from the previous run
+    t.drones[0]->gameObject().SetActive(true);  // left over from the previous run
     for (int fill = 1; fill <= 13; ++fill) {
         SCOPED_TRACE(fill);
         t.ColocarObstaculos();
         const bool checkPoint = fill % 6 == 0;
         EXPECT_EQ(TramoFixture::On(t.obstaculoCheckPoint), checkPoint);
-        for (const auto* pool : {&t.drones, &t.torretas, &t.morteros, &t.minas})
-            if (fill == 1 || checkPoint) { EXPECT_EQ(TramoFixture::Encendidos(*pool), 0); }
+        if (fill == 1 || checkPoint) {
+            EXPECT_EQ(TramoFixture::Encendidos(t.drones), 0);
+            for (const auto* pool : {&t.torretas, &t.morteros, &t.minas}) EXPECT_EQ(TramoFixture::Encendidos(*pool), 0);
+        }
         if (fill == 1) {
             EXPECT_EQ(f.Encendido(), nullptr);
             EXPECT_TRUE(TramoFixture::On(t.sueloNormal));  // the shell is there, the module is not

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Types.h"
@@ -9,7 +10,6 @@
 
 namespace platform {
 
-class GameObject;
 class Transform;
 class World;
 

@@ -96,6 +96,11 @@ void SDLInputSource::OnInput(World&) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                if (e.key.keysym.scancode == SDL_SCANCODE_LCTRL) {
+                    // Left Ctrl is also what the mouse button and the pad's trigger press (UpdateAxes).
+                    ctrlHeld_ = e.type == SDL_KEYDOWN;
+                    break;
+                }
                 if (auto k = KeyOf(e.key.keysym.scancode)) Input::SetKey(*k, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -127,7 +132,7 @@ void SDLInputSource::UpdateAxes() {
     auto key = [](Key k) { return Input::GetKey(k) ? 1.0f : 0.0f; };
     float h = key(Key::D) + key(Key::RightArrow) - key(Key::A) - key(Key::LeftArrow);
     float v = key(Key::W) + key(Key::UpArrow) - key(Key::S) - key(Key::DownArrow);
-    float trigger = std::max(key(Key::LeftControl), key(Key::Mouse0));
+    float trigger = std::max(ctrlHeld_ ? 1.0f : 0.0f, key(Key::Mouse0));
     float triggerLeft = key(Key::Mouse1);
     float sx = 0, sy = 0, rx = 0, ry = 0;
     bool click = false;
@@ -145,6 +150,10 @@ void SDLInputSource::UpdateAxes() {
         if (std::fabs(sx) > std::fabs(h)) h = sx;
         if (std::fabs(sy) > std::fabs(v)) v = sy;
     }
+    // Without a headset the blaster fires on left Ctrl: the mouse button and the pad's right trigger press it too.
+    const bool fire = ctrlHeld_ || trigger > 0.5f;
+    if (fire != fireKey_) Input::SetKey(Key::LeftControl, fire);
+    fireKey_ = fire;
     // Only changes are written, so a scripted input may drive the same names between them.
     const float values[kAxisCount] = {std::clamp(h, -1.0f, 1.0f), std::clamp(v, -1.0f, 1.0f),
                                       std::clamp(trigger, 0.0f, 1.0f), std::clamp(triggerLeft, 0.0f, 1.0f),

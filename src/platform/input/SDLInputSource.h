@@ -5,7 +5,8 @@ namespace platform {
 
 // Desktop input: drains SDL's event queue each frame into Input. Keys pass through by name; WASD and the arrows
 // drive "Horizontal"/"Vertical"; left Ctrl or the left mouse button pulls the right trigger; a gamepad drives the
-// sticks, triggers and the trackpad click. Closing the window sets quitRequested().
+// sticks, triggers and the trackpad click. Left Ctrl reads as held while any of the three fire controls is, since
+// without a headset the blaster fires on that key. Closing the window sets quitRequested().
 class SDLInputSource final : public WorldSystem {
 public:
     explicit SDLInputSource(World& world);
@@ -21,6 +22,8 @@ private:
     void* gamepad_ = nullptr;  // SDL_GameController*
     bool quit_ = false;
     bool padReturn_ = false;
+    bool ctrlHeld_ = false;  // the physical left Ctrl key
+    bool fireKey_ = false;   // what Key::LeftControl was last set to
     static constexpr int kAxisCount = 8;
     float lastAxes_[kAxisCount] = {};
     bool lastClick_ = false;

@@ -288,7 +288,8 @@ public:
 
 class RayHits final : public btCollisionWorld::RayResultCallback {
 public:
-    RayHits(std::uint32_t mask, bool triggers) : mask_(mask), triggers_(triggers) {
+    // `range` is the ray's length in units.
+    RayHits(std::uint32_t mask, bool triggers, float range) : mask_(mask), triggers_(triggers), range_(range) {
         // Bullet's default sub-simplex cast is millimetres off on round shapes.
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
@@ -305,6 +306,8 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const ColliderEntry* e = EntryAt(r.m_collisionObject, r.m_localShapeInfo);
         if (!e || !Admits(*e, mask_, triggers_) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        // The GJK cast reports some shapes that contain the origin as hit at its start; those are not hit.
+        if (r.m_hitFraction * range_ < kStartSlop) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         entry = e;
@@ -314,8 +317,10 @@ public:
     }
 
 private:
+    static constexpr float kStartSlop = 1e-4f;  // units
     std::uint32_t mask_;
     bool triggers_;
+    float range_;
 };
 
 class SweepHits final : public btCollisionWorld::ConvexResultCallback {
@@ -1145,7 +1150,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const Vector3 unit = direction / length;
     const float range = std::min(maxDistance, kMaxQueryDistance);
     const btVector3 from = Bt(origin), to = Bt(origin + unit * range);
-    RayHits hits(static_cast<std::uint32_t>(layerMask), hitTriggers);
+    RayHits hits(static_cast<std::uint32_t>(layerMask), hitTriggers, range);
     m.dynamics.rayTest(from, to, hits);
     if (!hits.entry) return false;
     hit.collider = hits.entry->collider;

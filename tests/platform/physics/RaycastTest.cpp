@@ -69,6 +69,22 @@ TEST_F(PhysicsRaycast, NearestHitHonoursMaskTriggersAndDistance) {
     }
 }
 
+TEST_F(PhysicsRaycast, AShapeThatContainsTheOriginIsNotHitWhateverTheDirection) {
+    // A drone's own sphere around the start of its line of fire, and a wall beyond it.
+    auto& own = Spawn<SphereCollider>(world, "own", {-5, 4, 20});
+    own.radius = 0.65f;
+    own.center = {0, 0.15f, 0};
+    Spawn(world, "wall", {-5, 4, 10});
+    world.Step(kFrame);
+    const Vector3 origin{-4.931f, 4, 20};
+    for (const Vector3& direction : {Quaternions::Euler(0, 180, 0) * Vector3(0, 0, 1), Vector3(0, 0, -1),
+                                     Quaternions::Euler(1, 178, 0) * Vector3(0, 0, 1)}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(origin, direction, 100, hit));
+        EXPECT_STREQ(NameOf(hit), "wall") << direction.x << " " << direction.y << " " << direction.z;
+    }
+}
+
 TEST_F(PhysicsRaycast, RotatedScaledAndParentedShapesAreHitWhereTheyAre) {
     struct Case {
         const char* name;

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/core/WorldSystem.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace game {
+
+class CrossbowShoot;
+
+// The desktop's aiming mark: a small ring drawn over everything where the shown blaster's shot ray would land
+// (or 40 units ahead when it meets nothing), kept the same size on screen. Placed at the animate stage, once the
+// frame has turned the head and moved the hands. Hidden while paused and with a headset.
+class Crosshair final : public platform::WorldSystem {
+public:
+    explicit Crosshair(platform::World&) {}
+    void OnAnimate(platform::World& world) override;
+
+    // Apparent radius of the ring, in units per unit of distance from the eye.
+    static constexpr float kTamano = 0.012f;
+
+private:
+    void Crear(platform::World& world);
+    CrossbowShoot* ArmaVisible() const;
+
+    platform::Ref<platform::GameObject> mira_;
+    platform::Ref<CrossbowShoot> derecha_, izquierda_;
+};
+
+}  // namespace game
