@@ -129,8 +129,9 @@ void Autopilot::Conducir() {
     // Full back: the slowest the rig goes (below -0.7 the game also eases into slow motion).
     constexpr float kVerticalMinimo = -1.0f;
     const float lento = avance(kVerticalMinimo), rapido = avance(1);
-    // The rig's forward speed over the last frame, units per second.
-    avance_ = memoria_ && pos.z >= zAnterior_ ? (pos.z - zAnterior_) / udt : rapido;
+    // The rig's forward speed over the last frames, units per second, smoothed so plans do not flicker with it.
+    avance_ = memoria_ && pos.z >= zAnterior_ ? Mathf::Lerp(avance_, (pos.z - zAnterior_) / udt, kSuavizadoAvance)
+                                              : rapido;
 
     // Kept casts hold for the track, not for a rig that jumped (a new run, a respawn).
     visto_.fill(false);
@@ -178,10 +179,22 @@ void Autopilot::Conducir() {
         }
         return v;
     };
-    auto elegir = [&] {
+    // When nothing is safe: the room left, at the slowest speed, on the way to lane j before the player is past
+    // each lane it crosses (negative: it touches), with a way out beyond the lane counting for a little.
+    auto salidaMenosMala = [&](int j) {
+        float margen = std::numeric_limits<float>::infinity();
+        for (int c = std::min(cerca, j); c <= std::max(lejos, j); ++c) {
+            const float salida = std::min(std::fabs(XDeCarril(c) - x) + 1, std::fabs(XDeCarril(j) - x)) / lateral;
+            margen = std::min(margen, libre_[static_cast<std::size_t>(c)] - lento * (salida + kReaccion));
+        }
+        return margen + kPesoSalida * libre_[static_cast<std::size_t>(j)];
+    };
+    // With `conDisparos`, the lanes enemy shots will cross count as closed where they cross.
+    auto elegir = [&](bool conDisparos) {
         for (int i = 0; i < kCarriles; ++i) {
             const auto c = static_cast<std::size_t>(i);
-            libre_[c] = std::clamp(std::min(hasta_[c], tope_[c]) - pos.z, 0.0f, kVista);
+            const float hasta = conDisparos ? std::min(hasta_[c], tope_[c]) : hasta_[c];
+            libre_[c] = std::clamp(hasta - pos.z, 0.0f, kVista);
         }
         Plan plan;
         int menosMalo = redondo;
@@ -189,8 +202,9 @@ void Autopilot::Conducir() {
         plan.velocidad = lento;
         for (int j = 0; j < kCarriles; ++j) {
             const float v = velocidadSegura(j);
-            if (v > velocidadMenosMala + 1e-3f) {
-                velocidadMenosMala = v;
+            const float salida = salidaMenosMala(j) + (j == carrilObjetivo_ ? 0.05f : 0.0f);  // no dithering
+            if (salida > velocidadMenosMala + 1e-3f) {
+                velocidadMenosMala = salida;
                 menosMalo = j;
             }
             if (v < lento) continue;
@@ -214,8 +228,13 @@ void Autopilot::Conducir() {
 
     // The way to the last target is seen afresh; a new target is taken only once its own way is.
     mirarCamino(carrilObjetivo_ >= 0 ? carrilObjetivo_ : redondo);
-    Plan plan = elegir();
-    while (!mirarCamino(plan.carril)) plan = elegir();
+    // A way around the shots, else one past the obstacles alone: a shot may miss, a wall does not.
+    auto elegirConDisparos = [&] {
+        Plan p = elegir(true);
+        return p.carril >= 0 && velocidadSegura(p.carril) >= lento ? p : elegir(false);
+    };
+    Plan plan = elegirConDisparos();
+    while (!mirarCamino(plan.carril)) plan = elegirConDisparos();
     carrilObjetivo_ = plan.carril;
 
     const float horizontal = plan.quieto ? 0.0f : Mathf::Clamp((XDeCarril(plan.carril) - x) * 4, -1.0f, 1.0f);
@@ -291,30 +310,33 @@ Enemigo* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vector3& boca, i
     if (!ring) return nullptr;
     const float cosCono = std::cos(kConoDeVista * Mathf::Deg2Rad);
     Enemigo* mejor = nullptr;
-    float mejorDistancia = kAlcanceDisparo;
-    auto considerar = [&](Enemigo& e, const platform::Collider* volumen) {
+    float mejorPrioridad = std::numeric_limits<float>::infinity();
+    // `ventaja`: units of distance a kind is preferred by.
+    auto considerar = [&](Enemigo& e, const platform::Collider* volumen, float ventaja) {
         if (e.muerto || !e.gameObject().activeInHierarchy() || !volumen || !volumen->enabled()) return;
         const Vector3 centro = volumen->bounds().center;
         const Vector3 d = centro - cabeza;
         const float distancia = glm::length(d);
-        if (d.z < 2 || distancia > mejorDistancia || d.z / std::max(distancia, 1e-3f) < cosCono) return;
+        if (d.z < 2 || distancia > kAlcanceDisparo || d.z / std::max(distancia, 1e-3f) < cosCono) return;
+        if (distancia - ventaja >= mejorPrioridad) return;
         const Vector3 haciaBoca = centro - boca;
         const float alcance = glm::length(haciaBoca);
         if (alcance < 1e-3f || !EnLaMira(e, boca, haciaBoca / alcance, alcance + 1, mascara)) return;
         mejor = &e;
-        mejorDistancia = distancia;
+        mejorPrioridad = distancia - ventaja;
         punto = centro;
     };
     for (const auto& tramo : ring->tramos) {
         if (!tramo) continue;
         for (const auto& d : tramo->drones)
-            if (ControladorDron* dron = d.get()) considerar(*dron, dron->GetComponent<platform::Collider>());
+            if (ControladorDron* dron = d.get()) considerar(*dron, dron->GetComponent<platform::Collider>(), 0);
         for (const auto& go : tramo->torretas) {
             if (!go || !go->activeInHierarchy()) continue;
+            // A turret is watched from the start of its rise, so the aim is on it when its shield drops.
             ControladorTorreta* t = go->GetComponentInChildren<ControladorTorreta>();
-            // A risen turret only: shots at a lowered one only crack its shield.
             if (!t || !t->m_Animator || !t->m_Animator->GetBool("activado")) continue;
-            considerar(*t, t->GetComponent<platform::Collider>());
+            // Turrets sweep bursts across the track: the one rising or risen goes first.
+            considerar(*t, t->GetComponent<platform::Collider>(), kPreferenciaTorretas);
         }
     }
     return mejor;
@@ -367,7 +389,10 @@ void Autopilot::Disparar(bool jugando) {
     if (esperaRecalentado_ > 0) esperaRecalentado_ -= udt;
     if (arma->enfriandose && disparando_) esperaRecalentado_ = kEsperaTrasRecalentar;
     // Fire only while the blaster's own ray, from where the muzzle now points, meets the target.
-    const bool enLaMira = elegido && EnLaMira(*elegido, boca.position(), boca.forward(), 100, mascara);
+    // A turret still behind its shield is only aimed at: a hit would merely crack the shield.
+    const auto* torreta = dynamic_cast<const ControladorTorreta*>(elegido);
+    const bool expuesto = !torreta || !torreta->escondido();
+    const bool enLaMira = elegido && expuesto && EnLaMira(*elegido, boca.position(), boca.forward(), 100, mascara);
     if (enLaMira && esperaRecalentado_ <= 0) {
         if (!disparando_) Input::SetKey(platform::Key::LeftControl, true);
         disparando_ = true;

@@ -49,9 +49,12 @@ public:
     // The enemy it aims at now, null for none.
     const Enemigo* objetivo() const { return objetivo_.get(); }
 
-    static constexpr float kAlcanceDisparo = 45;   // enemies further ahead than this are left alone, units
+    static constexpr float kAlcanceDisparo = 65;   // enemies further ahead than this are left alone, units
     static constexpr float kConoDeVista = 70;      // half-angle around the run's direction it looks within, degrees
-    static constexpr float kGiroCabeza = 14;       // head turn rate towards the aim, per second of real time
+    static constexpr float kGiroCabeza = 30;       // head turn rate towards the aim, per second of real time
+    static constexpr float kSuavizadoAvance = 0.2f;  // share of the last frame's speed in the smoothed one
+    static constexpr float kPesoSalida = 0.1f;  // worth of a unit of room beyond a lane when nothing is safe
+    static constexpr float kPreferenciaTorretas = 25;  // units nearer than it is a risen turret counts as
     static constexpr float kEsperaTrasRecalentar = 0.15f;  // seconds the trigger is let go after an overheat
     static constexpr float kHorizonteDisparos = 1.5f;  // seconds of an enemy shot's flight looked ahead
     static constexpr int kPasosDeVuelo = 54;          // points checked along that flight

@@ -65,6 +65,12 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     EXPECT_GE(arcos, static_cast<int>(z / 120) - 1);
     EXPECT_GT(arcos, 15);
     for (const char* tipo : c.tipos) EXPECT_GT(summary["modules"].value(tipo, 0), 0) << tipo;
+    // It shoots what it meets: drones on every level, turrets from level 6 on.
+    EXPECT_GT(summary["kills"].value("drone", 0), 10);
+    if (c.nivel >= 6) {
+        EXPECT_GT(summary["kills"].value("turret", 0), 5);
+    }
+    EXPECT_GE(summary["shots"].get<int>(), summary["hits"].get<int>());
     // One run only: after the celebration the game waits in the menu.
     Seconds(25);
     EXPECT_EQ(player().estadoActual, PlayerVR::enMenu);
