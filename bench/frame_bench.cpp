@@ -34,8 +34,9 @@ namespace {
 constexpr double kFps = 72;
 constexpr long long kWarmUpFrames = 30 * 72;  // the ring has recycled several times and every pool has grown
 constexpr long long kSettleFrames = 72;       // after the start of each later run
-// Timed frames: the few that end a run are timed but not counted, so at least 10 000 are counted.
-constexpr long long kMeasuredFrames = 10100;
+// Timed frames: the few that end a run are timed but not counted, so at least 10 000 are counted, and enough
+// for whole later runs of the level, whose frames are also reported on their own.
+constexpr long long kMeasuredFrames = 30300;
 
 game::RunOptions Options(int level) {
     game::RunOptions o;
@@ -94,8 +95,8 @@ void BM_AutopilotFrame(benchmark::State& state) {
         if (!Playing()) NextRun(*g, level);
     }
     const bool trace = std::getenv("VR_FRAME_BENCH_TRACE") != nullptr;
-    std::size_t allocations = 0, worst = 0;
-    long long frames = 0, framesWithAllocations = 0, runs = 1;
+    std::size_t allocations = 0, worst = 0, laterAllocations = 0;
+    long long frames = 0, framesWithAllocations = 0, runs = 1, laterFrames = 0;
     for (auto _ : state) {
         gTraceAllocations.store(trace, std::memory_order_relaxed);
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);
@@ -107,6 +108,11 @@ void BM_AutopilotFrame(benchmark::State& state) {
             worst = std::max(worst, made);
             framesWithAllocations += made > 0;
             ++frames;
+            // Runs after the first counted one: every pooled copy the level uses has been used once.
+            if (runs > 1) {
+                laterAllocations += made;
+                ++laterFrames;
+            }
         } else {
             state.PauseTiming();
             NextRun(*g, level);
@@ -119,6 +125,9 @@ void BM_AutopilotFrame(benchmark::State& state) {
     state.counters["max_allocations_in_a_frame"] = static_cast<double>(worst);
     state.counters["frames_with_allocations"] = static_cast<double>(framesWithAllocations);
     state.counters["counted_frames"] = static_cast<double>(frames);
+    state.counters["later_runs_frames"] = static_cast<double>(laterFrames);
+    state.counters["later_runs_allocations_per_frame"] =
+        static_cast<double>(laterAllocations) / static_cast<double>(std::max<long long>(1, laterFrames));
     state.counters["runs"] = static_cast<double>(runs);
     state.counters["deaths"] = static_cast<double>(g->deaths());
     state.counters["completions"] = static_cast<double>(g->completions());

@@ -151,7 +151,8 @@ void SessionEvents::EndFrame() {
     if (archPassed_) {
         archPassed_ = false;
         PlayerVR* player = PlayerVR::instance;
-        Write("checkpoint", {{"countdown", player ? player->segundosParaCheckPoint : 0.0f}});
+        // Built only for the log: a frame of play allocates nothing without one.
+        if (logging()) Write("checkpoint", {{"countdown", player ? player->segundosParaCheckPoint : 0.0f}});
     }
 }
 
