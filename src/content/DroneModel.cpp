@@ -17,7 +17,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
@@ -29,15 +28,6 @@ using platform::Vector3;
 namespace {
 
 const Vector3 kCentro{0, 0.15f, 0};
-
-// A mesh of `tamano` on its own node, so the node above keeps scale 1.
-GameObject& Malla(const std::string& nombre, GameObject& padre, const MeshPtr& malla, const Vector3& centro,
-                  const Vector3& tamano, const MaterialPtr& material, const Vector3& giro = {0, 0, 0}) {
-    GameObject& go = SceneBuilder::Node(nombre, padre, centro, giro);
-    go.transform().setLocalScale(tamano);
-    go.AddComponent<platform::MeshRenderer>(malla, material);
-    return go;
-}
 
 // Synthesised once per process and shared by every drone of every scene.
 std::shared_ptr<const platform::AudioClip> ClipExplosion() {
@@ -83,30 +73,30 @@ ControladorDron& DroneModel::Cuerpo(GameObject& dron, const ModuleMaterials& m) 
     // Its +z is turned to the player every frame: the eye and front ring lead, the rotor trails.
     GameObject& malla = SceneBuilder::Node("DronMesh", sinDestruir);
     c.dronMesh = &malla.transform();
-    Malla("Cuerpo", malla, platform::Mesh::Sphere(), {0, 0, 0}, {0.8f, 0.66f, 0.8f}, m.enemigo);
-    Malla("Cinturon", malla, platform::Mesh::Torus(), {0, 0, 0}, {1.05f, 0.7f, 1.05f}, acento);
-    Malla("Antena", malla, platform::Mesh::Cylinder(), {0, 0.42f, -0.05f}, {0.04f, 0.1f, 0.04f}, m.enemigo);
-    Malla("PuntaAntena", malla, platform::Mesh::Sphere(), {0, 0.54f, -0.05f}, {0.08f, 0.08f, 0.08f}, acento);
+    SceneBuilder::Shape("Cuerpo", malla, platform::Mesh::Sphere(), {0, 0, 0}, {0.8f, 0.66f, 0.8f}, m.enemigo);
+    SceneBuilder::Shape("Cinturon", malla, platform::Mesh::Torus(), {0, 0, 0}, {1.05f, 0.7f, 1.05f}, acento);
+    SceneBuilder::Shape("Antena", malla, platform::Mesh::Cylinder(), {0, 0.42f, -0.05f}, {0.04f, 0.1f, 0.04f}, m.enemigo);
+    SceneBuilder::Shape("PuntaAntena", malla, platform::Mesh::Sphere(), {0, 0.54f, -0.05f}, {0.08f, 0.08f, 0.08f}, acento);
 
     GameObject& ojo = SceneBuilder::Node("EyePart", malla, {0, 0, 0.3f});
     c.eyePart = &ojo.transform();
-    Malla("Iris", ojo, platform::Mesh::Sphere(), {0, 0, 0.05f}, {0.3f, 0.3f, 0.14f}, m.ojoEnemigo);
-    Malla("Cerco", ojo, platform::Mesh::Torus(), {0, 0, 0.04f}, {0.5f, 0.5f, 0.5f}, acento, {90, 0, 0});
+    SceneBuilder::Shape("Iris", ojo, platform::Mesh::Sphere(), {0, 0, 0.05f}, {0.3f, 0.3f, 0.14f}, m.ojoEnemigo);
+    SceneBuilder::Shape("Cerco", ojo, platform::Mesh::Torus(), {0, 0, 0.04f}, {0.5f, 0.5f, 0.5f}, acento, {90, 0, 0});
 
     GameObject& delante = SceneBuilder::Node("FrontPart", malla, {0, 0, 0.24f});
     c.frontPart = &delante.transform();
-    Malla("Aro", delante, platform::Mesh::Torus(), {0, 0, 0}, {1.5f, 1.2f, 1.5f}, m.enemigo, {90, 0, 0});
+    SceneBuilder::Shape("Aro", delante, platform::Mesh::Torus(), {0, 0, 0}, {1.5f, 1.2f, 1.5f}, m.enemigo, {90, 0, 0});
     for (int i = 0; i < 3; ++i) {
         const float a = platform::Mathf::Deg2Rad * (90.0f + 120.0f * static_cast<float>(i));
-        Malla("Aleta", delante, platform::Mesh::Cube(), {0.6f * std::cos(a), 0.6f * std::sin(a), 0},
+        SceneBuilder::Shape("Aleta", delante, platform::Mesh::Cube(), {0.6f * std::cos(a), 0.6f * std::sin(a), 0},
               {0.14f, 0.14f, 0.14f}, acento, {0, 0, 45});
     }
 
     GameObject& detras = SceneBuilder::Node("BackPart", malla, {0, 0, -0.38f});
     c.backPart = &detras.transform();
-    Malla("Pala", detras, platform::Mesh::Cube(), {0, 0, 0}, {1.1f, 0.07f, 0.04f}, m.enemigo);
-    Malla("Pala", detras, platform::Mesh::Cube(), {0, 0, 0}, {0.07f, 1.1f, 0.04f}, m.enemigo);
-    Malla("Buje", detras, platform::Mesh::Sphere(), {0, 0, -0.02f}, {0.16f, 0.16f, 0.16f}, acento);
+    SceneBuilder::Shape("Pala", detras, platform::Mesh::Cube(), {0, 0, 0}, {1.1f, 0.07f, 0.04f}, m.enemigo);
+    SceneBuilder::Shape("Pala", detras, platform::Mesh::Cube(), {0, 0, 0}, {0.07f, 1.1f, 0.04f}, m.enemigo);
+    SceneBuilder::Shape("Buje", detras, platform::Mesh::Sphere(), {0, 0, -0.02f}, {0.16f, 0.16f, 0.16f}, acento);
     return c;
 }
 
@@ -125,7 +115,7 @@ void DroneModel::Roto(ControladorDron& c) const {
         cuerpo.mass = 1.5f;
         cuerpo.angularDrag = 0.5f;
         SceneBuilder::Box(pieza, p.tamano);
-        Malla("Malla", pieza, platform::Mesh::Cube(), {0, 0, 0}, p.tamano, p.acento ? acento : materiales_.enemigo);
+        SceneBuilder::Shape("Malla", pieza, platform::Mesh::Cube(), {0, 0, 0}, p.tamano, p.acento ? acento : materiales_.enemigo);
         c.piezasDron.emplace_back(&cuerpo);
     }
 }

@@ -4,7 +4,6 @@
 #include "content/SceneBuilder.h"
 #include "platform/core/World.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
@@ -12,14 +11,6 @@ using platform::GameObject;
 using platform::Vector3;
 
 namespace {
-
-GameObject& Malla(const std::string& nombre, GameObject& padre, const platform::MeshPtr& malla, const Vector3& centro,
-                  const Vector3& tamano, const platform::MaterialPtr& material) {
-    GameObject& go = SceneBuilder::Node(nombre, padre, centro);
-    go.transform().setLocalScale(tamano);
-    go.AddComponent<platform::MeshRenderer>(malla, material);
-    return go;
-}
 
 GameObject& Enemigo(GameObject& pool, const std::string& nombre) {
     GameObject& go = SceneBuilder::Hidden(SceneBuilder::Node(nombre, pool));
@@ -33,9 +24,9 @@ GameObject& EnemyPlaceholders::Mortero(GameObject& pool, const std::string& nomb
     // Inert placeholder until the mortar exists: a body with its shield that never lobs a shell.
     GameObject& mortero = Enemigo(pool, nombre);
     SceneBuilder::Box(mortero, {1, 1, 1});
-    Malla("Cuerpo", mortero, platform::Mesh::Cube(), {0, 0, 0}, {1, 1, 1}, m.enemigo);
-    Malla("Tubo", mortero, platform::Mesh::Cylinder(), {0, 0.7f, 0}, {0.45f, 0.25f, 0.45f}, m.ojoEnemigo);
-    Malla("Escudo", mortero, platform::Mesh::Cube(), {0, 0.1f, -0.7f}, {1.4f, 1.2f, 0.08f}, m.escudo);
+    SceneBuilder::Shape("Cuerpo", mortero, platform::Mesh::Cube(), {0, 0, 0}, {1, 1, 1}, m.enemigo);
+    SceneBuilder::Shape("Tubo", mortero, platform::Mesh::Cylinder(), {0, 0.7f, 0}, {0.45f, 0.25f, 0.45f}, m.ojoEnemigo);
+    SceneBuilder::Shape("Escudo", mortero, platform::Mesh::Cube(), {0, 0.1f, -0.7f}, {1.4f, 1.2f, 0.08f}, m.escudo);
     return mortero;
 }
 
@@ -43,10 +34,10 @@ GameObject& EnemyPlaceholders::Mina(GameObject& pool, const std::string& nombre,
     // Inert placeholder until the mine exists: it floats where it is placed and never goes off.
     GameObject& mina = Enemigo(pool, nombre);
     mina.AddComponent<platform::SphereCollider>().radius = 0.4f;
-    Malla("Cuerpo", mina, platform::Mesh::Sphere(), {0, 0, 0}, {0.7f, 0.7f, 0.7f}, m.enemigo);
-    Malla("PuasX", mina, platform::Mesh::Cube(), {0, 0, 0}, {1.0f, 0.1f, 0.1f}, m.ojoEnemigo);
-    Malla("PuasY", mina, platform::Mesh::Cube(), {0, 0, 0}, {0.1f, 1.0f, 0.1f}, m.ojoEnemigo);
-    Malla("PuasZ", mina, platform::Mesh::Cube(), {0, 0, 0}, {0.1f, 0.1f, 1.0f}, m.ojoEnemigo);
+    SceneBuilder::Shape("Cuerpo", mina, platform::Mesh::Sphere(), {0, 0, 0}, {0.7f, 0.7f, 0.7f}, m.enemigo);
+    SceneBuilder::Shape("PuasX", mina, platform::Mesh::Cube(), {0, 0, 0}, {1.0f, 0.1f, 0.1f}, m.ojoEnemigo);
+    SceneBuilder::Shape("PuasY", mina, platform::Mesh::Cube(), {0, 0, 0}, {0.1f, 1.0f, 0.1f}, m.ojoEnemigo);
+    SceneBuilder::Shape("PuasZ", mina, platform::Mesh::Cube(), {0, 0, 0}, {0.1f, 0.1f, 1.0f}, m.ojoEnemigo);
     return mina;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "track/ColocarBonus.h"
 #include "track/Obstaculo.h"
@@ -22,14 +21,6 @@ using platform::Vector2;
 using platform::Vector3;
 
 namespace {
-
-GameObject& Malla(const std::string& nombre, GameObject& padre, const platform::MeshPtr& malla, const Vector3& centro,
-                  const Vector3& tamano, const platform::MaterialPtr& material, const Vector3& euler = {0, 0, 0}) {
-    GameObject& go = SceneBuilder::Node(nombre, padre, centro, euler);
-    go.transform().setLocalScale(tamano);
-    go.AddComponent<platform::MeshRenderer>(malla, material);
-    return go;
-}
 
 }  // namespace
 
@@ -116,15 +107,15 @@ GameObject& ModuleBuilder::Adorno(Obstaculo& m, const std::string& nombre, const
 }
 
 GameObject& ModuleBuilder::Madriguera(Obstaculo& m, float x, float z) {
-    return Malla("Madriguera", m.gameObject(), platform::Mesh::Cylinder(), {x, 0.02f, z}, {1.8f, 0.01f, 1.8f},
+    return SceneBuilder::Shape("Madriguera", m.gameObject(), platform::Mesh::Cylinder(), {x, 0.02f, z}, {1.8f, 0.01f, 1.8f},
                  escena_.bordesCalidos);
 }
 
 GameObject& ModuleBuilder::Flecha(Obstaculo& m, float x, float z, float yaw) {
     GameObject& f = SceneBuilder::Node("Flecha", m.gameObject(), {x, 0.02f, z}, {0, yaw, 0});
-    Malla("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
+    SceneBuilder::Shape("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
           {0, 35, 0});
-    Malla("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
+    SceneBuilder::Shape("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
           {0, -35, 0});
     return f;
 }
@@ -136,7 +127,7 @@ GameObject& ModuleBuilder::Pulsador(Obstaculo& m, float x, float z) {
 GameObject& ModuleBuilder::Diana(GameObject& padre, const std::string& nombre, const Vector3& centro) {
     GameObject& soporte = SceneBuilder::Node("Soporte" + nombre, padre, centro);
     Adorno(soporte, "Brazo", {0, 0, 0.15f}, {0.3f, 0.3f, 0.3f}, escena_.metal);
-    return Malla(nombre, soporte, platform::Mesh::Cylinder(), {0, 0, 0}, {1.1f, 0.04f, 1.1f}, modulos_.diana,
+    return SceneBuilder::Shape(nombre, soporte, platform::Mesh::Cylinder(), {0, 0, 0}, {1.1f, 0.04f, 1.1f}, modulos_.diana,
                  {90, 0, 0});
 }
 
@@ -147,7 +138,7 @@ GameObject& ModuleBuilder::Esfera(GameObject& padre, const std::string& nombre, 
     auto& volumen = esfera.AddComponent<platform::SphereCollider>();
     volumen.isTrigger = true;
     volumen.radius = 0.45f;
-    Malla("Cuerpo", esfera, platform::Mesh::Sphere(), {0, 0, 0}, {0.5f, 0.5f, 0.5f}, modulos_.esferaBonus);
+    SceneBuilder::Shape("Cuerpo", esfera, platform::Mesh::Sphere(), {0, 0, 0}, {0.5f, 0.5f, 0.5f}, modulos_.esferaBonus);
     GameObject& efecto = SceneBuilder::Hidden(SceneBuilder::Node("Efecto", esfera));
     auto& chispas = efecto.AddComponent<platform::ParticleSystem>();
     chispas.loop = false;

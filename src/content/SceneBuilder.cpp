@@ -41,6 +41,15 @@ GameObject& SceneBuilder::Hidden(GameObject& go) {
 
 namespace game {
 
+GameObject& SceneBuilder::Shape(const std::string& name, GameObject& parent, const platform::MeshPtr& mesh,
+                                const Vector3& localPosition, const Vector3& size,
+                                const platform::MaterialPtr& material, const Vector3& localEuler) {
+    GameObject& go = Node(name, parent, localPosition, localEuler);
+    go.transform().setLocalScale(size);
+    go.AddComponent<platform::MeshRenderer>(mesh, material);
+    return go;
+}
+
 GameObject& SceneBuilder::Cube(const std::string& name, GameObject& parent, const Vector3& localPosition,
                                const Vector3& size, const platform::MaterialPtr& material, bool solid) {
     GameObject& go = Node(name, parent, localPosition);

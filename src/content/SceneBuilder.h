@@ -3,6 +3,7 @@
 
 #include "platform/core/Types.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace platform {
 class BoxCollider;
@@ -27,6 +28,11 @@ public:
     static platform::BoxCollider& Box(platform::GameObject& go, const platform::Vector3& size, bool trigger = false,
                                       const platform::Vector3& center = {0, 0, 0});
     static platform::GameObject& Hidden(platform::GameObject& go);
+    // A visible mesh scaled to `size` on its own node (nothing may hang below it), with no collider.
+    static platform::GameObject& Shape(const std::string& name, platform::GameObject& parent,
+                                       const platform::MeshPtr& mesh, const platform::Vector3& localPosition,
+                                       const platform::Vector3& size, const platform::MaterialPtr& material,
+                                       const platform::Vector3& localEuler = {0, 0, 0});
     // A visible box of `size` (the node is scaled; nothing may hang below it), optionally solid.
     static platform::GameObject& Cube(const std::string& name, platform::GameObject& parent,
                                       const platform::Vector3& localPosition, const platform::Vector3& size,

@@ -21,7 +21,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace game {
@@ -48,14 +47,6 @@ constexpr float kCanonReposo = 0.32f, kRetroceso = 0.14f;
 constexpr float kGiroCanon = 82;
 // The floor under the placed object.
 constexpr float kSuelo = -0.5f;
-
-GameObject& Malla(const std::string& nombre, GameObject& padre, const MeshPtr& malla, const Vector3& centro,
-                  const Vector3& tamano, const MaterialPtr& material, const Vector3& euler = {0, 0, 0}) {
-    GameObject& go = SceneBuilder::Node(nombre, padre, centro, euler);
-    go.transform().setLocalScale(tamano);
-    go.AddComponent<platform::MeshRenderer>(malla, material);
-    return go;
-}
 
 // Synthesised once per process and shared by every turret of every scene.
 template <SoundEffect E>
@@ -142,11 +133,11 @@ platform::ParticleSystem& Chispas(GameObject& go, platform::Color color, int can
 // The housing on the floor, with its glowing rim and four feet.
 GameObject& Carcasa(GameObject& cuerpo, const ModuleMaterials& m) {
     GameObject& carcasa = SceneBuilder::Node("Carcasa", cuerpo);
-    Malla("Anillo", carcasa, Mesh::Cylinder(), {0, kSuelo + 0.2f, 0}, {1.2f, 0.2f, 1.2f}, m.enemigo);
-    Malla("Borde", carcasa, Mesh::Torus(), {0, kSuelo + 0.4f, 0}, {1.5f, 0.5f, 1.5f}, m.acentoEnemigo);
+    SceneBuilder::Shape("Anillo", carcasa, Mesh::Cylinder(), {0, kSuelo + 0.2f, 0}, {1.2f, 0.2f, 1.2f}, m.enemigo);
+    SceneBuilder::Shape("Borde", carcasa, Mesh::Torus(), {0, kSuelo + 0.4f, 0}, {1.5f, 0.5f, 1.5f}, m.acentoEnemigo);
     for (float x : {-0.48f, 0.48f})
         for (float z : {-0.48f, 0.48f})
-            Malla("Pata", carcasa, Mesh::Cube(), {x, kSuelo + 0.05f, z}, {0.3f, 0.1f, 0.3f}, m.enemigo,
+            SceneBuilder::Shape("Pata", carcasa, Mesh::Cube(), {x, kSuelo + 0.05f, z}, {0.3f, 0.1f, 0.3f}, m.enemigo,
                   {0, 45, 0});
     return carcasa;
 }
@@ -154,7 +145,7 @@ GameObject& Carcasa(GameObject& cuerpo, const ModuleMaterials& m) {
 // The column that lifts the gun; under it the aim, the sweep axis and the head whose forward is the barrel.
 GameObject& Elevador(GameObject& cuerpo, ControladorTorreta& torreta, const ModuleMaterials& m) {
     GameObject& elevador = SceneBuilder::Node(kElevador, cuerpo, {0, TurretModel::kAlturaEscondida, 0});
-    Malla("Columna", elevador, Mesh::Cylinder(), {0, -0.45f, 0}, {0.3f, 0.45f, 0.3f}, m.enemigo);
+    SceneBuilder::Shape("Columna", elevador, Mesh::Cylinder(), {0, -0.45f, 0}, {0.3f, 0.45f, 0.3f}, m.enemigo);
     GameObject& apuntador = SceneBuilder::Node("Apuntador", elevador);
     GameObject& eje =
         SceneBuilder::Node("EjeRotacion", apuntador, {0, 0, 0}, {0, ControladorTorreta::rotacionMaxima, 0});
@@ -162,12 +153,12 @@ GameObject& Elevador(GameObject& cuerpo, ControladorTorreta& torreta, const Modu
     // The aim and the sweep lead the player by 30 + 120 x the music level degrees; turned back by this much, the
     // barrel's sweep centres on the player at the usual level of a track (about 0.43).
     GameObject& cabeza = SceneBuilder::Node("Cabeza", eje, {0, 0, 0}, {0, -kGiroCanon, 0});
-    Malla("Casco", cabeza, Mesh::Sphere(), {0, 0, 0}, {0.7f, 0.5f, 0.7f}, m.enemigo);
-    Malla("Franja", cabeza, Mesh::Cylinder(), {0, 0, 0}, {0.72f, 0.03f, 0.72f}, m.acentoEnemigo);
-    Malla("Ojo", cabeza, Mesh::Sphere(), {0, 0.1f, 0.3f}, {0.26f, 0.18f, 0.14f}, m.ojoEnemigo);
+    SceneBuilder::Shape("Casco", cabeza, Mesh::Sphere(), {0, 0, 0}, {0.7f, 0.5f, 0.7f}, m.enemigo);
+    SceneBuilder::Shape("Franja", cabeza, Mesh::Cylinder(), {0, 0, 0}, {0.72f, 0.03f, 0.72f}, m.acentoEnemigo);
+    SceneBuilder::Shape("Ojo", cabeza, Mesh::Sphere(), {0, 0.1f, 0.3f}, {0.26f, 0.18f, 0.14f}, m.ojoEnemigo);
     GameObject& canon = SceneBuilder::Node("Canon", cabeza, {0, -0.04f, kCanonReposo});
-    Malla("Tubo", canon, Mesh::Cylinder(), {0, 0, 0.28f}, {0.16f, 0.28f, 0.16f}, m.enemigo, {90, 0, 0});
-    Malla("Boca", canon, Mesh::Torus(), {0, 0, 0.56f}, {0.42f, 0.7f, 0.42f}, m.acentoEnemigo, {90, 0, 0});
+    SceneBuilder::Shape("Tubo", canon, Mesh::Cylinder(), {0, 0, 0.28f}, {0.16f, 0.28f, 0.16f}, m.enemigo, {90, 0, 0});
+    SceneBuilder::Shape("Boca", canon, Mesh::Torus(), {0, 0, 0.56f}, {0.42f, 0.7f, 0.42f}, m.acentoEnemigo, {90, 0, 0});
     GameObject& punto = SceneBuilder::Node("PuntoDisparo", canon, {0, 0, 0.66f});
     Chispas(punto, TurretModel::kColorDisparo, 10, 4, 0.15f, 0.08f, 20);
     torreta.puntoDisparo = &punto.transform();
@@ -177,7 +168,7 @@ GameObject& Elevador(GameObject& cuerpo, ControladorTorreta& torreta, const Modu
 // The shield: a dome over the housing, inside the turret's body. Its volume is a trigger on the debris layer, so
 // it never stops the pieces, the player or enemy shots; with the body's collider off, shots at it ring.
 GameObject& Escudo(GameObject& cuerpo, ControladorTorreta& torreta) {
-    GameObject& escudo = Malla("Escudo", cuerpo, Mesh::Sphere(), {0, kSuelo, 0}, Vector3(2 * TurretModel::kRadioEscudo),
+    GameObject& escudo = SceneBuilder::Shape("Escudo", cuerpo, Mesh::Sphere(), {0, kSuelo, 0}, Vector3(2 * TurretModel::kRadioEscudo),
                                MaterialEscudo());
     escudo.tag = "escudo";
     escudo.layer = CapasDelJuego::kPiezas;
@@ -226,7 +217,7 @@ void PartesRotas(GameObject& cuerpo, ControladorTorreta& torreta, const ModuleMa
         const bool tumbado = p.euler.x != 0;
         const Vector3 caja = tumbado ? Vector3(p.tamano.x, p.tamano.z, 2 * p.tamano.y) : p.tamano;
         SceneBuilder::Box(pieza, caja * 0.9f, false, p.centro);
-        Malla("Malla", pieza, p.malla, p.centro, p.tamano, *p.material, p.euler);
+        SceneBuilder::Shape("Malla", pieza, p.malla, p.centro, p.tamano, *p.material, p.euler);
         torreta.partesRotas.emplace_back(&cuerpoRigido);
     }
 }
