@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <string>
 
 #include "app/Autopilot.h"
@@ -94,11 +95,14 @@ void BM_AutopilotFrame(benchmark::State& state) {
         g->StepFrame();
         if (!Playing()) NextRun(*g, level);
     }
-    const bool trace = std::getenv("VR_FRAME_BENCH_TRACE") != nullptr;
+    // VR_FRAME_BENCH_TRACE=1 prints where every counted allocation came from; =later, only those of later runs.
+    const char* traceSetting = std::getenv("VR_FRAME_BENCH_TRACE");
+    const bool trace = traceSetting != nullptr;
+    const bool traceLaterOnly = trace && std::string_view(traceSetting) == "later";
     std::size_t allocations = 0, worst = 0, laterAllocations = 0;
     long long frames = 0, framesWithAllocations = 0, runs = 1, laterFrames = 0;
     for (auto _ : state) {
-        gTraceAllocations.store(trace, std::memory_order_relaxed);
+        gTraceAllocations.store(trace && (!traceLaterOnly || runs > 1), std::memory_order_relaxed);
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);
         g->StepFrame();
         const std::size_t made = gAllocations.load(std::memory_order_relaxed) - before;

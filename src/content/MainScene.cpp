@@ -19,6 +19,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -74,6 +75,8 @@ void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
 
 void MainScene::Build(platform::World&, const Settings& settings) {
     CapasDelJuego::Configurar();
+    // A whole run of the busiest level, debris at the highest quality included, uses about half of this.
+    platform::Physics::Reserve(kCuerposPrevistos, kCollidersPrevistos);
     // Debugs comes first so its first frame (which clears the standalone flag) runs before every other first frame:
     // the ring then reads the flag as false and has 5 segments.
     SceneBuilder::Node("Debugs", nullptr).AddComponent<Debugs>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 
 namespace platform {
@@ -11,6 +12,8 @@ namespace game {
 class MainScene {
 public:
     static constexpr const char* kName = "MainScene";
+    // Physics entries made at load: room for every body and collider a run switches on.
+    static constexpr std::size_t kCuerposPrevistos = 512, kCollidersPrevistos = 2048;
     struct Settings {
         std::filesystem::path musicFolder;  // the player's own level tracks; empty for none
         bool silentMusic = false;           // silent stand-ins of the tracks' lengths (tests that do not listen)

@@ -53,6 +53,13 @@ Animator::Animator(const Animator& original)
       poseB_(original.poseB_) {
     // The tracks keep the original's rest pose; their targets were redirected to the copied tree.
     if (bound_) ResetState();
+    // A copy of a template that never played is sized now, while it is made, so its first stage allocates nothing.
+    if (const AnimatorController* c = controller.get(); c && !bound_) {
+        values_.reserve(c->parameters().size());
+        tracks_.reserve(c->trackPaths().size());
+        poseA_.reserve(c->trackPaths().size());
+        poseB_.reserve(c->trackPaths().size());
+    }
 }
 
 bool Animator::Sync() {

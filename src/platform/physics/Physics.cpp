@@ -68,4 +68,8 @@ void Physics::SyncTransforms() {
     if (PhysicsWorld* physics = Current()) physics->SyncTransforms();
 }
 
+void Physics::Reserve(std::size_t bodies, std::size_t colliders) {
+    if (World* world = World::CurrentOrNull()) world->GetOrCreate<PhysicsWorld>().Reserve(bodies, colliders);
+}
+
 }  // namespace platform

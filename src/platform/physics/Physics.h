@@ -48,6 +48,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
     static void SyncTransforms();
+    // Room in the current World's physics for this many bodies and colliders (made ahead of play).
+    static void Reserve(std::size_t bodies, std::size_t colliders);
 };
 
 }  // namespace platform

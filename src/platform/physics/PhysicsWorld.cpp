@@ -381,18 +381,24 @@ void MoveEntry(E& e, std::vector<E*>& from, std::vector<E*>& to) {
 // Entries are made a slab at a time and never freed before the world, so first placements rarely allocate;
 // `prepare` readies each new entry.
 template <class E, class F>
-E& FreeEntry(std::vector<std::unique_ptr<E[]>>& slabs, std::vector<E*>& free, std::size_t slabSize, F prepare) {
-    if (free.empty()) {
-        slabs.push_back(std::make_unique<E[]>(slabSize));
-        for (std::size_t i = slabSize; i-- > 0;) {
-            E& e = slabs.back()[i];
-            prepare(e);
-            e.index = free.size();
-            free.push_back(&e);
-        }
+void GrowSlab(std::vector<std::unique_ptr<E[]>>& slabs, std::vector<E*>& free, std::size_t slabSize, F prepare) {
+    slabs.push_back(std::make_unique<E[]>(slabSize));
+    for (std::size_t i = slabSize; i-- > 0;) {
+        E& e = slabs.back()[i];
+        prepare(e);
+        e.index = free.size();
+        free.push_back(&e);
     }
+}
+
+template <class E, class F>
+E& FreeEntry(std::vector<std::unique_ptr<E[]>>& slabs, std::vector<E*>& free, std::size_t slabSize, F prepare) {
+    if (free.empty()) GrowSlab(slabs, free, slabSize, prepare);
     return *free.back();
 }
+
+void PrepareCollider(PhysicsWorld::ColliderEntry&) {}
+void PrepareBody(PhysicsWorld::BodyEntry& e) { e.children.reserve(8); }
 
 Vector3 UnitOrZero(const btVector3& v) {
     const btScalar l = v.length();
@@ -451,6 +457,9 @@ struct PhysicsWorld::Impl {
     btCollisionObject queryObject;
     btEmptyShape parkedShape;  // what a parked collider object holds, so it never points at a rebuilt shape
 
+    static constexpr std::size_t kColliderSlab = 128, kBodySlab = 32;  // entries per slab
+    void GrowColliders() { GrowSlab(colliderSlabs, freeColliders, kColliderSlab, PrepareCollider); }
+    void GrowBodies() { GrowSlab(bodySlabs, freeBodies, kBodySlab, PrepareBody); }
     ColliderEntry& NewCollider();
     void ParkCollider(ColliderEntry& e);
     void UnparkCollider(ColliderEntry& e);
@@ -531,7 +540,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsWorld::ColliderEntry& PhysicsWorld::Impl::NewCollider() {
-    ColliderEntry& e = FreeEntry(colliderSlabs, freeColliders, 128, [](ColliderEntry&) {});
+    ColliderEntry& e = FreeEntry(colliderSlabs, freeColliders, kColliderSlab, PrepareCollider);
     e.parked = false;
     MoveEntry(e, freeColliders, colliders);
     return e;
@@ -562,7 +571,7 @@ void PhysicsWorld::Impl::ReleaseCollider(ColliderEntry& e) {
 }
 
 PhysicsWorld::BodyEntry& PhysicsWorld::Impl::NewBody() {
-    BodyEntry& b = FreeEntry(bodySlabs, freeBodies, 32, [](BodyEntry& e) { e.children.reserve(8); });
+    BodyEntry& b = FreeEntry(bodySlabs, freeBodies, kBodySlab, PrepareBody);
     b.parked = false;
     MoveEntry(b, freeBodies, bodies);
     return b;
@@ -1116,6 +1125,17 @@ void PhysicsWorld::OnPhysics(World&) {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->PushTransforms(); }
+
+void PhysicsWorld::Reserve(std::size_t bodies, std::size_t colliders) {
+    Impl& m = *impl_;
+    auto made = [](const auto& slabs, std::size_t slab) { return slabs.size() * slab; };
+    while (made(m.bodySlabs, Impl::kBodySlab) < bodies) m.GrowBodies();
+    while (made(m.colliderSlabs, Impl::kColliderSlab) < colliders) m.GrowColliders();
+    // Entries move between these lists as they are switched on and off; each can hold them all.
+    for (auto* list : {&m.bodies, &m.parkedBodies, &m.freeBodies}) list->reserve(bodies);
+    for (auto* list : {&m.colliders, &m.parkedColliders, &m.freeColliders}) list->reserve(colliders);
+    m.bodyByObject.reserve(bodies);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {

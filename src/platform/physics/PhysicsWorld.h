@@ -45,6 +45,8 @@ public:
                       bool hitTriggers);
     // Pushes Transforms moved since the last step so queries see them now.
     void SyncTransforms();
+    // Room for this many bodies and colliders in all, so that those first switched on in play allocate nothing.
+    void Reserve(std::size_t bodies, std::size_t colliders);
 
     // Colliders and bodies taking part now; inactive ones are parked, not counted.
     std::size_t colliderCount() const;

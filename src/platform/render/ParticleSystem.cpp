@@ -16,6 +16,12 @@ int ParticleSystem::capacity() const {
         1, static_cast<int>(static_cast<float>(std::max(0, maxParticles)) * QualitySettings::particleBudget()));
 }
 
+Component* ParticleSystem::CloneRaw() const {
+    auto* copy = new ParticleSystem(*this);
+    copy->runtime_.pool.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+    return copy;
+}
+
 void ParticleSystem::Play() {
     Runtime& r = runtime_;
     r.rng = randomSeed ? randomSeed : 1;

@@ -64,6 +64,8 @@ public:
     void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
+    // A copy has room for `maxParticles` from the start, so its first play allocates nothing.
+    Component* CloneRaw() const override;
 
 private:
     // State that Instantiate does not copy: a copy starts stopped and empty.
