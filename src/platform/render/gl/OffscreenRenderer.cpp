@@ -35,7 +35,6 @@ F Load(const char* name) {
 // One EGL display for the process, opened on first use and kept: terminating and reopening it makes Mesa leak.
 std::mutex gDisplayMutex;
 EGLDisplay gDisplay = EGL_NO_DISPLAY;
-int gDisplayUsers = 0;  // renderers holding gDisplay
 
 std::string EglError(const char* what) {
     char buf[96];
@@ -45,10 +44,7 @@ std::string EglError(const char* what) {
 
 EGLDisplay OpenDisplay(std::string& error) {
     std::lock_guard lock(gDisplayMutex);
-    if (gDisplay != EGL_NO_DISPLAY) {
-        ++gDisplayUsers;
-        return gDisplay;
-    }
+    if (gDisplay != EGL_NO_DISPLAY) return gDisplay;
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless")) {
         error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); install libegl-mesa0";
@@ -64,7 +60,6 @@ EGLDisplay OpenDisplay(std::string& error) {
         EGLint major = 0, minor = 0;
         if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) {
             gDisplay = d;
-            gDisplayUsers = 1;
             return d;
         }
         error = EglError("eglInitialize on the surfaceless platform");
@@ -73,16 +68,6 @@ EGLDisplay OpenDisplay(std::string& error) {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     }
     return EGL_NO_DISPLAY;
-}
-
-// The last renderer to let go ends the driver's worker threads here, rather than during the process's exit, where
-// they race the leak checker's stop of every thread.
-void CloseDisplay() {
-    std::lock_guard lock(gDisplayMutex);
-    if (gDisplay == EGL_NO_DISPLAY || --gDisplayUsers > 0) return;
-    eglTerminate(gDisplay);
-    eglReleaseThread();
-    gDisplay = EGL_NO_DISPLAY;
 }
 
 }  // namespace
@@ -124,7 +109,6 @@ struct OffscreenRenderer::Impl {
             eglDestroyContext(display, context);
             context = EGL_NO_CONTEXT;
         }
-        if (display != EGL_NO_DISPLAY) CloseDisplay();
         framebuffer = colorBuffer = depthBuffer = 0;
         display = EGL_NO_DISPLAY;
     }
