@@ -6,7 +6,6 @@
 
 #include "flow/PlayerVR.h"
 #include "mechanisms/ValoresDeMusicaParaObjetos.h"
-#include "menu/ManagerCalidad.h"
 #include "menu/ManagerSonidos.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -31,10 +30,6 @@ using platform::Vector3;
 namespace {
 
 bool ModoLab() { return PlayerVR::instance && PlayerVR::instance->modoLab; }
-
-bool CalidadMinima() {
-    return ManagerCalidad::instance && ManagerCalidad::instance->calidad == ManagerCalidad::muyBaja;
-}
 
 float TramosCompletados() { return Puntos::instance ? Puntos::instance->tramosCompletados : 0.0f; }
 
@@ -217,11 +212,7 @@ void ControladorDron::Explotar(const Vector3& direccionDisparo) {
     if (dronSinDestruir) dronSinDestruir->SetActive(false);
 
     const Vector3 posicion = transform().position();
-    if (Puntos::instance) {
-        Puntos::instance->dronesDestruidos += 1;
-        Puntos::instance->InstanciarEfectoPuntos(posicion, 30);
-    }
-    if (ManagerSonidos::instance) ManagerSonidos::instance->SuenaAqui(posicion, ManagerSonidos::explosion);
+    ContarDerribo(posicion);
 
     if (!CalidadMinima() && dronDestruido) {
         dronDestruido->SetActive(true);
@@ -243,12 +234,10 @@ platform::Sequence ControladorDron::EfectoExplosionDron() {
     co_await esperaParaRestablecer;
     if (!CalidadMinima()) {
         // The pieces stop where they lie and shrink away over one second of game time.
-        for (const auto& pieza : piezasDron)
-            if (pieza) pieza->isKinematic = true;
+        Congelar(piezasDron);
         float t = 0;
         while (t < 1) {
-            for (const auto& pieza : piezasDron)
-                if (pieza) pieza->transform().setLocalScale(Vector3(1 - t));
+            Encoger(piezasDron, 1 - t);
             t += platform::Time::deltaTime();
             co_await platform::NextFrame{};
         }

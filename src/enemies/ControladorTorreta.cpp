@@ -5,7 +5,6 @@
 #include "flow/Debugs.h"
 #include "flow/PlayerVR.h"
 #include "mechanisms/ValoresDeMusicaParaObjetos.h"
-#include "menu/ManagerCalidad.h"
 #include "menu/ManagerSonidos.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -32,10 +31,6 @@ namespace {
 
 float NivelDeMusica() {
     return ValoresDeMusicaParaObjetos::instance ? ValoresDeMusicaParaObjetos::instance->nivelDeMusica : 0.0f;
-}
-
-bool CalidadMinima() {
-    return ManagerCalidad::instance && ManagerCalidad::instance->calidad == ManagerCalidad::muyBaja;
 }
 
 }  // namespace
@@ -226,23 +221,17 @@ void ControladorTorreta::Explotar(const Vector3& direccionDisparo) {
             pieza->AddExplosionForce(5, posicion, 5);
         }
 
-    if (ManagerSonidos::instance) ManagerSonidos::instance->SuenaAqui(posicion, ManagerSonidos::explosion);
-    if (Puntos::instance) {
-        Puntos::instance->dronesDestruidos += 1;
-        Puntos::instance->InstanciarEfectoPuntos(posicion, 30);
-    }
+    ContarDerribo(posicion);
     corrutinaEfectoDestruccion = StartSequence(EfectoExplosionDron());
 }
 
 platform::Sequence ControladorTorreta::EfectoExplosionDron() {
     co_await esperaParaRestablecer;
     if (!CalidadMinima()) {
-        for (const auto& pieza : partesRotas)
-            if (pieza) pieza->isKinematic = true;
+        Congelar(partesRotas);
         float encogido = 0;
         while (encogido < 1) {
-            for (const auto& pieza : partesRotas)
-                if (pieza) pieza->transform().setLocalScale(Vector3(1 - encogido));
+            Encoger(partesRotas, 1 - encogido);
             encogido += Time::deltaTime();
             co_await platform::NextFrame{};
         }
