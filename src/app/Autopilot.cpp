@@ -36,6 +36,9 @@ namespace {
 // Heights of the two casts above the rig's origin: with kRadio they cover the player's volume, 0.4 to 1.9.
 constexpr float kAlturas[] = {0.9f, 1.45f};
 
+// The turret animator's "risen" flag.
+constexpr int kActivado = platform::AnimatorController::StringToHash("activado");
+
 float XDeCarril(int i) { return static_cast<float>(i - Autopilot::kCarriles / 2); }
 
 int MascaraDeObstaculos() {
@@ -334,7 +337,7 @@ Enemigo* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vector3& boca, i
             if (!go || !go->activeInHierarchy()) continue;
             // A turret is watched from the start of its rise, so the aim is on it when its shield drops.
             ControladorTorreta* t = go->GetComponentInChildren<ControladorTorreta>();
-            if (!t || !t->m_Animator || !t->m_Animator->GetBool("activado")) continue;
+            if (!t || !t->m_Animator || !t->m_Animator->GetBool(kActivado)) continue;
             // Turrets sweep bursts across the track: the one rising or risen goes first.
             considerar(*t, t->GetComponent<platform::Collider>(), kPreferenciaTorretas);
         }
