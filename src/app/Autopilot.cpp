@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/HeadAim.h"
 #include "enemies/ControladorDisparoDron.h"
 #include "enemies/ControladorDron.h"
 #include "enemies/ControladorTorreta.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/PlayerVR.h"
+#include "menu/BotonMenu.h"
+#include "menu/ControladorMenu.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -16,6 +19,7 @@
 #include "platform/core/Quaternions.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -58,15 +62,15 @@ void Autopilot::OnInput(platform::World&) {
     }
     PlayerVR* player = PlayerVR::instance;
     if (!player) return;
-    Disparar(fase_ == Fase::jugando && player->estadoActual == PlayerVR::jugando);
+    if (fase_ != Fase::esperando || player->estadoActual != PlayerVR::enMenu)
+        Disparar(fase_ == Fase::jugando && player->estadoActual == PlayerVR::jugando);
     switch (fase_) {
         case Fase::esperando:
             if (player->estadoActual == PlayerVR::jugando) {
                 fase_ = Fase::jugando;
                 Conducir();
             } else if (player->estadoActual == PlayerVR::enMenu) {
-                Input::SetKey(platform::Key::Return, true);
-                returnPulsado_ = true;
+                Empezar();
             }
             break;
         case Fase::jugando:
@@ -345,14 +349,49 @@ Enemigo* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vector3& boca, i
     return mejor;
 }
 
+void Autopilot::Empezar() {
+    PlayerVR& player = *PlayerVR::instance;
+    if (!botonIniciar_)
+        for (BotonMenu* b : player.world().FindObjectsOfType<BotonMenu>(true))
+            if (b->gameObject().name == "BotonIniciar") botonIniciar_ = b;
+    CrossbowShoot* arma = player.arma;
+    platform::Transform* cabeza = player.cabeza;
+    BotonMenu* boton = botonIniciar_.get();
+    // A scene without a shootable start button starts on Return.
+    if (!boton) {
+        Input::SetKey(platform::Key::Return, true);
+        returnPulsado_ = true;
+        return;
+    }
+    // The blaster is handed over at the rig's first frames; the menu shows after the opening fade has begun.
+    if (!arma || !cabeza || !arma->posicionDisparo || !arma->isActiveAndEnabled() ||
+        !boton->gameObject().activeInHierarchy())
+        return soltarGatillo();
+    // The run waits for its track: the start was heard, nothing more to shoot.
+    if (ControladorMenu::instance && ControladorMenu::instance->esperandoPista) return soltarGatillo();
+    const platform::Collider* volumen = boton->GetComponent<platform::Collider>();
+    const Vector3 punto = volumen ? volumen->bounds().center : boton->transform().position();
+    cabeza->setLocalRotation(HeadAim::LocalRotationToAim(*cabeza, *arma->posicionDisparo, punto));
+    cabezaGirada_ = true;
+    platform::Transform& boca = *arma->posicionDisparo;
+    platform::RaycastHit hit;
+    const bool enLaMira = platform::Physics::Raycast(boca.position(), boca.forward(), 100, hit, arma->layersIgnorados) &&
+                          hit.collider && &hit.collider->gameObject() == &boton->gameObject();
+    if (enLaMira && !disparando_) Input::SetKey(platform::Key::LeftControl, true);
+    if (!enLaMira) return soltarGatillo();
+    disparando_ = true;
+}
+
+void Autopilot::soltarGatillo() {
+    if (disparando_) Input::SetKey(platform::Key::LeftControl, false);
+    disparando_ = false;
+}
+
 void Autopilot::Disparar(bool jugando) {
     PlayerVR& player = *PlayerVR::instance;
     CrossbowShoot* arma = player.arma;
     platform::Transform* cabeza = player.cabeza;
-    auto soltar = [&] {
-        if (disparando_) Input::SetKey(platform::Key::LeftControl, false);
-        disparando_ = false;
-    };
+    auto soltar = [&] { soltarGatillo(); };
     if (!jugando || !arma || !cabeza || !arma->posicionDisparo || !arma->isActiveAndEnabled()) {
         soltar();
         objetivo_.reset();
@@ -368,24 +407,9 @@ void Autopilot::Disparar(bool jugando) {
     Enemigo* elegido = ElegirObjetivo(cabeza->position(), boca.position(), mascara, punto);
     objetivo_ = elegido;
 
-    // The head turn that points the muzzle at the target (or straight ahead), with the muzzle's fixed offset
-    // in the head taken into account; two passes settle the offset of the muzzle's position.
-    const platform::Quaternion cabezaMundo = cabeza->rotation();
-    const platform::Quaternion relativa = glm::inverse(cabezaMundo) * boca.rotation();
-    const Vector3 bocaLocal = glm::inverse(cabezaMundo) * (boca.position() - cabeza->position());
-    platform::Quaternion deseada = cabeza->parent() ? cabeza->parent()->rotation() : platform::Quaternions::Identity();
-    if (elegido) {
-        Vector3 origen = boca.position();
-        for (int pasada = 0; pasada < 2; ++pasada) {
-            const Vector3 d = punto - origen;
-            if (glm::length(d) < 1e-3f) break;
-            deseada = platform::Quaternions::LookRotation(glm::normalize(d)) * glm::inverse(relativa);
-            origen = cabeza->position() + deseada * bocaLocal;
-        }
-    }
-    const platform::Quaternion padre =
-        cabeza->parent() ? cabeza->parent()->rotation() : platform::Quaternions::Identity();
-    const platform::Quaternion local = glm::inverse(padre) * deseada;
+    // Straight ahead when there is nothing to shoot.
+    const platform::Quaternion local =
+        elegido ? HeadAim::LocalRotationToAim(*cabeza, boca, punto) : platform::Quaternions::Identity();
     cabeza->setLocalRotation(platform::Quaternions::Slerp(cabeza->localRotation(), local, Mathf::Clamp01(kGiroCabeza * udt)));
     cabezaGirada_ = true;
 

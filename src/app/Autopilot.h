@@ -13,9 +13,11 @@ class GameObject;
 
 namespace game {
 
+class BotonMenu;
 class CrossbowShoot;
 
-// Plays one run of the selected level through the player's own input path: it presses Return in the menu, then
+// Plays one run of the selected level through the player's own input path: it shoots the start button in the menu
+// (or presses Return where there is none), then
 // every frame at the input stage writes the axes "Horizontal" and "Vertical" into platform::Input. It steers
 // through free gaps found by sphere casts ahead against solid colliders, keeps out of the way of the enemy shots
 // in flight, slows down only as much as a sideways move needs, and otherwise runs flat out so that every time arch
@@ -79,6 +81,9 @@ private:
                          float rapido);
     // Aims and fires for this frame; lets go of everything outside a run.
     void Disparar(bool jugando);
+    // In the menu: aims at the start button and shoots it.
+    void Empezar();
+    void soltarGatillo();
     Enemigo* ElegirObjetivo(const platform::Vector3& cabeza, const platform::Vector3& boca, int mascara,
                             platform::Vector3& punto);
     // Whether a ray from `desde` with the blaster's mask first meets `enemigo`.
@@ -87,6 +92,7 @@ private:
 
     Fase fase_ = Fase::esperando;
     bool returnPulsado_ = false;
+    platform::Ref<BotonMenu> botonIniciar_;
     int carrilObjetivo_ = -1;
     std::array<float, kCarriles> libre_{};
     std::array<float, kCarriles> hasta_{};  // rig z up to which each lane was free when last cast

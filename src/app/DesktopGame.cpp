@@ -14,6 +14,7 @@
 #include "app/WindowRenderSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioOutputSystem.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/SDLInputSource.h"
@@ -103,7 +104,7 @@ void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input) {
     auto last = Clock::now();
     double fpsWindow = 0;
     int fpsFrames = 0;
-    while (!input.quitRequested()) {
+    while (!input.quitRequested() && !platform::Application::quitRequested()) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;

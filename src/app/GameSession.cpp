@@ -5,15 +5,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
+#include "app/ScriptedAim.h"
 #include "content/MainScene.h"
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
+#include "menu/LanguageManager.h"
 #include "menu/ManagerCalidad.h"
 #include "menu/ManagerSonidos.h"
 #include "mechanisms/ValoresDeMusicaParaObjetos.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/BandLevel.h"
 #include "platform/audio/UserMusicFolder.h"
+#include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -66,13 +69,17 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     }
 
     world_ = std::make_unique<platform::World>();
+    platform::Application::Reset();
     platform::Random::InitState(options_.seed);
     platform::Prefs::Open(options_.prefsPath.empty() ? platform::Prefs::DefaultPath()
                                                       : std::filesystem::path(options_.prefsPath));
     ControladorPlayerPrefs::ValidarValoresGuardados();
+    // The language is chosen again from this session's store and the device.
+    LanguageManager::Reiniciar();
     // Without a headset the keyboard, mouse or gamepad stand in for the right-hand controller.
     if (!platform::XR::enabled()) platform::XR::SetRemoteConnected(platform::XRNode::RightHand, true);
     world_->AddSystem(std::make_unique<platform::ScriptedInputSource>(std::move(script)));
+    world_->AddSystem(std::make_unique<ScriptedAim>());
     if (options_.autopilot) world_->AddSystem(std::make_unique<Autopilot>());
     if (addSystems) addSystems(*world_);
     MainScene::Settings scene;
@@ -115,7 +122,8 @@ void GameSession::StepFrameOf(double realSeconds) {
 void GameSession::NoteFrameWallTime(double ms) { worstFrameMs_ = std::max(worstFrameMs_, ms); }
 
 void GameSession::StepFrames(long long n) {
-    for (long long i = 0; i < n; ++i) StepFrame();
+    // The menu's quit button ends the session at the end of its frame.
+    for (long long i = 0; i < n && !platform::Application::quitRequested(); ++i) StepFrame();
 }
 
 void GameSession::StepSeconds(double realSeconds) {

@@ -7,6 +7,9 @@
 #include "enemies/ControladorDron.h"
 #include "enemies/ControladorTorreta.h"
 #include "flow/PlayerVR.h"
+#include "menu/BotonMenu.h"
+#include "menu/ControladorMenu.h"
+#include "menu/LanguageManager.h"
 #include "mechanisms/alargarContadorTiempo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -64,6 +67,20 @@ void SessionEvents::Attach(JsonLinesFile& log) {
     }
     player->gameObject().AddComponent<PlayerContactWatch>().events = this;
     if (!logging()) return;
+    for (BotonMenu* boton : player->world().FindObjectsOfType<BotonMenu>(true)) {
+        platform::Ref<BotonMenu> ref(boton);
+        boton->accionBoton.Subscribe([this, ref] {
+            if (ref) Write("button", {{"name", ref->gameObject().name}});
+        });
+    }
+    if (ControladorMenu* menu = ControladorMenu::instance) {
+        menu->eventoNivelSeleccionado.Subscribe([this](int nivel) { Write("levelSelected", {{"level", nivel}}); });
+        menu->eventoNivelBloqueado.Subscribe([this](int nivel) { Write("locked", {{"level", nivel}}); });
+        menu->eventoDesbloqueo.Subscribe([this](int nivel) { Write("unlock", {{"level", nivel}}); });
+    }
+    // The manager outlives the scene: the player bounds the handler's life.
+    LanguageManager::instance().eventoCambioIdioma.Subscribe(
+        [this] { Write("language", {{"language", LanguageManager::instance().idiomaActual}}); }, player);
     if (ManagerTramos* ring = player->managerTramos)
         ring->eventoTramoReciclado.Subscribe([this](const Tramo* tramo) { OnRecycled(tramo); });
 }
@@ -111,6 +128,8 @@ void SessionEvents::OnStateChange(int before, int after) {
         runEnded_ = false;
         Write("quit");
     }
+    if (after == PlayerVR::jugando && before == PlayerVR::enMenu && logging())
+        Write("levelStarted", {{"level", player ? player->nivelActual : 0}});
     if (after == PlayerVR::finDeNivel) {
         ++completions_;
         if (logging()) Write("completion", {{"level", player ? player->nivelActual : 0}});

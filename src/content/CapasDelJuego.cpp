@@ -11,6 +11,8 @@ void CapasDelJuego::Configurar() {
     Layers::SetName(kBalas, "Balas");
     Layers::SetName(kPiezas, "Piezas");
     Layers::SetName(kDisparosEnemigos, "DisparosEnemigos");
+    Layers::SetName(kFotos, "Fotos");
+    Layers::SetName(kBotonesMenu, "BotonesMenu");
     const int player = Layers::NameToLayer("Player");
     const int salvador = Layers::NameToLayer("Salvador");
     Physics::IgnoreLayerCollision(kBalas, player);
@@ -23,7 +25,10 @@ void CapasDelJuego::Configurar() {
     Physics::IgnoreLayerCollision(kPiezas, kVolumenesDePaso);
     Physics::IgnoreLayerCollision(kDisparosEnemigos, kDisparosEnemigos);
     Physics::IgnoreLayerCollision(kDisparosEnemigos, kVolumenesDePaso);
-    for (int layer = 0; layer < Layers::kCount; ++layer) Physics::IgnoreLayerCollision(salvador, layer);
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        Physics::IgnoreLayerCollision(salvador, layer);
+        Physics::IgnoreLayerCollision(kBotonesMenu, layer);
+    }
 }
 
 }  // namespace game

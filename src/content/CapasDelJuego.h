@@ -13,6 +13,10 @@ struct CapasDelJuego {
     static constexpr int kPiezas = 11;
     // Enemy shots: they meet the player and the track, not the player's bullets or debris.
     static constexpr int kDisparosEnemigos = 12;
+    // "Fotos": the stages of the level pictures, seen only by their own cameras.
+    static constexpr int kFotos = 13;
+    // The menu's shootable buttons: only rays find them, so the player and flying debris never touch them.
+    static constexpr int kBotonesMenu = 14;
 
     // Names the layers and sets the current World's collision matrix; the "Salvador" layer (the volume around the
     // player that drones aim at) meets nothing, so only rays find it.

@@ -4,6 +4,7 @@
 #include "content/PlayerRig.h"
 #include "content/SceneBuilder.h"
 #include "content/MusicLibrary.h"
+#include "content/MainMenu.h"
 #include "content/MusicScenery.h"
 #include "content/SceneMaterials.h"
 #include "content/ScorePopup.h"
@@ -85,7 +86,6 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     managers.AddComponent<AccionesJugador>();
     managers.AddComponent<Puntos>().efectoPuntosPrefab = &ScorePopup::BuildTemplate();
     auto& sonidos = managers.AddComponent<ManagerSonidos>();
-    managers.AddComponent<ControladorMenu>();
     auto& calidad = managers.AddComponent<ManagerCalidad>();
     GameObject& music = SceneBuilder::Node("Musica", managers);
     auto& musicSource = music.AddComponent<platform::AudioSource>();
@@ -97,6 +97,7 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     GameObject& start = TrackContent::BuildStartSegment(materials);
     escenario.AddToStartSegment(start);
     GameObject& player = PlayerRig::Build(start.transform(), materials);
+    start.GetComponent<TramosInicialFinal>()->menu = &MainMenu::Build(start, *player.GetComponent<PlayerVR>(), materials);
     GameObject& ring = TrackContent::BuildRing(materials);
     escenario.AddToSegment(ring.transform().Find("Tramo1")->gameObject());
     GameObject& sun = SceneBuilder::Node("Luz", nullptr, {0, 10, 0}, {50, -30, 0});

@@ -1,12 +1,14 @@
 #include "content/PlayerRig.h"
 
 #include "content/BlasterModel.h"
+#include "content/CapasDelJuego.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
 #include "flow/ControladorPlayerPC.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "flow/PlayerVR.h"
+#include "mechanisms/actualizarLabelEstado.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -41,6 +43,29 @@ GameObject& PcRigTemplate() {
     pc.manoDerecha = &SceneBuilder::Node("ManoDerecha", rig).transform();
     pc.manoIzquierda = &SceneBuilder::Node("ManoIzquierda", rig).transform();
     return rig;
+}
+
+// Score, song percentage and checkpoint seconds in a row low in the view, 1.5 ahead of the eyes, each under a
+// caption whose text is a localisation key. On the head rather than a blaster: the left one is off with one
+// weapon, and a hand is not always in view.
+void StatusLabels(GameObject& head) {
+    struct Label {
+        const char* kind;
+        const char* key;
+        actualizarLabelEstado::LabelEstado informacion;
+        float x;
+    };
+    constexpr Label labels[] = {{"Score", "#score", actualizarLabelEstado::score, -0.55f},
+                                {"Song", "#song", actualizarLabelEstado::porcentaje, 0},
+                                {"Time", "#time", actualizarLabelEstado::tiempo, 0.55f}};
+    GameObject& row = SceneBuilder::Node("EstadoPartida", head, {0, -0.45f, 1.5f});
+    for (const Label& l : labels) {
+        // About 24 pixels an em in a 720-line window (90 degrees high); 4 degrees an em in a headset.
+        auto& value = SceneBuilder::Text(std::string("Label") + l.kind, row, {l.x, 0, 0}, "", 0.1f);
+        value.gameObject().AddComponent<actualizarLabelEstado>().informacion = l.informacion;
+        SceneBuilder::Text(std::string("Caption") + l.kind, value.gameObject(), {0, 0.09f, 0}, l.key, 0.055f,
+                           {0.6f, 0.85f, 1, 1});
+    }
 }
 
 }  // namespace
@@ -78,7 +103,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     GameObject& head = SceneBuilder::Node("Cabeza", player, {0, kHeadHeight, 0});
     auto& camera = head.AddComponent<platform::Camera>();
     head.AddComponent<platform::AudioListener>();
-    camera.cullingMask = ~(1 << platform::Layers::NameToLayer("UI"));
+    camera.cullingMask = ~(1 << platform::Layers::NameToLayer("UI")) & ~(1 << CapasDelJuego::kFotos);
     GameObject& base = SceneBuilder::Node("PosicionBase", player, {0, kHeadHeight, 0});
     motion.cabeza = &head.transform();
     motion.posicionBase = &base.transform();
@@ -154,6 +179,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     fadeCamera.cullingMask = 0;  // it only carries the overlay
     fadeCamera.clearFlags = platform::Camera::ClearFlags::SolidColor;
     auto& overlay = fade.AddComponent<platform::CanvasGroup>();
+    StatusLabels(head);
 
     vr.cabeza = &head.transform();
     vr.posicionDeseadaCabeza = &desired.transform();

@@ -12,6 +12,7 @@
 #include "platform/audio/PendingClip.h"
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
+#include "score/Puntos.h"
 
 namespace game {
 
@@ -37,6 +38,12 @@ void SoundContent::Wire(ManagerSonidos& s, PlayerVR& player, platform::AudioSour
     if (auto* voice = player.gameObject().GetComponent<platform::AudioSource>())
         voice->clip = Soundtrack::RenderVoice(VoiceLine::GameOver);
     if (auto* wind = player.viento.get()) wind->clip = WindLoop::Render();
+    // The score keeper speaks on a source of its own object: the countdown warning, then the cheers.
+    if (auto* puntos = platform::World::Current().FindObjectOfType<Puntos>()) {
+        puntos->vocesPuntos = {Soundtrack::RenderVoice(VoiceLine::CountdownWarning)};
+        for (int i = 0; i < kCheerCount; ++i) puntos->vocesPuntos.push_back(Soundtrack::RenderVoice(Cheer(i)));
+        puntos->gameObject().AddComponent<platform::AudioSource>().outputGroup = "Voices";
+    }
 
     s.musicas.assign(Soundtrack::kLevels, nullptr);
     s.pistaDeNivel = [library](int nivel) { return library->Level(nivel); };

@@ -14,8 +14,10 @@ enum class SoundEffect : int {
     ObstacleHit = 6,
     BlasterShot = 7,  // the player's shot: a short bright zap
     Overheat = 8,     // a blaster overheating: a hiss with a falling whine
+    MenuClick = 9,    // a menu button answering: a short tick
+    Unlock = 10,      // a level unlocking: a clank and a rising chime
 };
 
-inline constexpr int kSoundEffectCount = 9;
+inline constexpr int kSoundEffectCount = 11;
 
 }  // namespace game

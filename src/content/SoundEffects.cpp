@@ -231,6 +231,30 @@ Composition BlasterShot() {
     return e.Take();
 }
 
+Composition MenuClick() {
+    Effect e("clickMenu", 0.12f);
+    Instrument tickIn = Tone(Wave::Square, 0.03f, 0.0f, 0.02f, 0.4f);
+    tickIn.cutoffHz = 5000.0f;
+    const auto tick = e.Add(tickIn);
+    const auto snap = e.Add(Hiss(Filter::High, 7000.0f, 0.015f, 0.0f, 0.25f));
+    e.Play(tick, 0.0f, 0.03f, 88.0f);
+    e.Play(snap, 0.0f, 0.015f, 60.0f);
+    return e.Take();
+}
+
+Composition Unlock() {
+    Effect e("desbloquearCandado", 1.4f);
+    const auto clank = e.Add(Thud(0.6f, 0.02f, 0.1f, 0.5f, 1.5f, 0.5f));
+    Instrument bellIn = Tone(Wave::Fm, 0.5f, 0.2f, 0.5f, 0.45f);
+    bellIn.cutoffHz = 8000.0f;
+    const auto bell = e.Add(bellIn);
+    e.Play(clank, 0.0f, 0.05f, 50.0f);
+    e.Play(bell, 0.1f, 0.2f, 76.0f);
+    e.Play(bell, 0.3f, 0.2f, 81.0f);
+    e.Play(bell, 0.5f, 0.5f, 88.0f, 1.0f, 0.7f);
+    return e.Take();
+}
+
 Composition Overheat() {
     Effect e("recalentado", 0.9f);
     Instrument steamIn = Hiss(Filter::Band, 5000.0f, 0.7f, -1.0f, 0.6f);
@@ -325,6 +349,8 @@ Composition SoundEffects::EffectComposition(SoundEffect effect) {
         case SoundEffect::ObstacleHit: return ObstacleHit();
         case SoundEffect::BlasterShot: return BlasterShot();
         case SoundEffect::Overheat: return Overheat();
+        case SoundEffect::MenuClick: return MenuClick();
+        case SoundEffect::Unlock: return Unlock();
     }
     throw std::out_of_range("SoundEffects: no effect number " + std::to_string(static_cast<int>(effect)));
 }
@@ -370,6 +396,8 @@ const char* SoundEffects::NameOf(SoundEffect effect) {
         case SoundEffect::ObstacleHit: return "obstaculoGolpeado";
         case SoundEffect::BlasterShot: return "disparoBlaster";
         case SoundEffect::Overheat: return "recalentado";
+        case SoundEffect::MenuClick: return "clickMenu";
+        case SoundEffect::Unlock: return "desbloquearCandado";
     }
     return "efecto";
 }

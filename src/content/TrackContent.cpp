@@ -3,7 +3,6 @@
 #include "content/CapasDelJuego.h"
 #include "content/CelebrationRobots.h"
 #include "content/Confetti.h"
-#include "content/DroneModel.h"
 #include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
@@ -61,18 +60,6 @@ GameObject& TrackContent::BuildStartSegment(const SceneMaterials& materials) {
     SceneBuilder::Box(gameOver, {2 * kHalfWidth, kHeight, 2}, true);
     SceneBuilder::Cube("Meta", final, {0, 0.03f, 0}, {2 * kHalfWidth, 0.04f, 2}, materials.volumen, false);
     tif.colliderNielCompletado = &final;
-    // The menu stands ahead of the player; until it is shootable, Return starts the selected level.
-    GameObject& menu = SceneBuilder::Node("MenuInicial", segment, {0, 0, 2});
-    SceneBuilder::Cube("PanelMenu", menu, {0, 1.7f, 0.05f}, {3.2f, 1.6f, 0.05f}, materials.panel, false);
-    SceneBuilder::Text("Titulo", menu, {0, 2.2f, 0}, "VR RUNNER", 0.3f, {0.1f, 0.9f, 1, 1});
-    SceneBuilder::Text("Ayuda", menu, {0, 1.6f, 0}, "Return: start    Esc: pause", 0.12f);
-    // Drones keep the menu company beside and above the panel, well over the player's head.
-    ModuleMaterials enemigos = ModuleMaterials::Create();
-    enemigos.acentoEnemigo = materials.acentos;
-    DroneModel::Menu(menu, "DronMenuIzquierdo", {-3.2f, 2.8f, 0.8f}, enemigos);
-    DroneModel::Menu(menu, "DronMenuDerecho", {3.4f, 3.2f, 1.5f}, enemigos);
-    DroneModel::Menu(menu, "DronMenuAlto", {0.8f, 4.4f, 4.5f}, enemigos);
-    tif.menu = &menu;
     CelebrationRobots::AddToSegment(segment, tif);
     Confetti::Dress(*tif.confeti);
     return segment;

@@ -8,13 +8,16 @@ namespace game {
 
 // Front of a platform records service (leaderboards and achievements). Abstract: a platform subclass talks to
 // the service; this build has none, so `instance` stays null and every caller skips its records work.
-// Stand-in: only the achievement call the level end makes; the leaderboard operations and events come later.
+// Stand-in: only the calls the game makes at the end of a run; the other leaderboard operations and the events
+// come later.
 class LogrosRecords : public platform::Component {
 public:
     static inline platform::Ref<LogrosRecords> instance;
 
     void Awake() override { instance = this; }
     virtual void MarcarLogroCompletado(const std::string& idLogro) = 0;
+    // Posts `record` to the leaderboard `tabla`; the service answers later with the player's best there.
+    virtual void SubirRecord(const std::string& tabla, int record) = 0;
 
 protected:
     LogrosRecords() = default;

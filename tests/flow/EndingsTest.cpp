@@ -207,6 +207,7 @@ class RecordsProbe final : public platform::ComponentOf<RecordsProbe, LogrosReco
 public:
     std::vector<std::string> logros;
     void MarcarLogroCompletado(const std::string& id) override { logros.push_back(id); }
+    void SubirRecord(const std::string&, int) override {}
 };
 
 TEST_F(Endings, ACompletionMarksTheLevelsAchievementWhenARecordsServiceExists) {

@@ -36,6 +36,7 @@ std::optional<ScriptedInput::Kind> KindFromName(std::string_view name) {
     if (name == "key") return ScriptedInput::Kind::Key;
     if (name == "axis") return ScriptedInput::Kind::Axis;
     if (name == "button") return ScriptedInput::Kind::Button;
+    if (name == "aim") return ScriptedInput::Kind::Aim;
     return std::nullopt;
 }
 
@@ -52,6 +53,7 @@ const char* KindName(ScriptedInput::Kind kind) {
     switch (kind) {
         case ScriptedInput::Kind::Key: return "key";
         case ScriptedInput::Kind::Axis: return "axis";
+        case ScriptedInput::Kind::Aim: return "aim";
         default: return "button";
     }
 }
@@ -77,16 +79,40 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         auto rest = line;
         const auto timeWord = TakeWord(rest);
         const auto kindWord = TakeWord(rest);
+        if (kindWord == "aim") {
+            double seconds = 0.0;
+            if (!NumberText::Parse(timeWord, seconds)) return fail("bad time " + Quoted(timeWord) + " (seconds)");
+            Change change{seconds, Kind::Aim, Key::Count, "aim", 1.0f, Vector3(0)};
+            if (rest == "off") {
+                change.value = 0.0f;
+            } else {
+                auto coordinates = rest;
+                for (int i = 0; i < 3; ++i) {
+                    const auto word = TakeWord(coordinates);
+                    float c = 0.0f;
+                    if (word.empty() || !NumberText::Parse(word, c) || !std::isfinite(c))
+                        return fail("expected '<seconds> aim <x> <y> <z>' or '<seconds> aim off', got " + Quoted(line));
+                    change.point[i] = c;
+                }
+                if (!coordinates.empty())
+                    return fail("expected '<seconds> aim <x> <y> <z>' or '<seconds> aim off', got " + Quoted(line));
+            }
+            if (!std::isfinite(seconds) || seconds < 0.0)
+                return fail("time must be a number of seconds >= 0, got " + Shortest(seconds));
+            script.changes_.push_back(std::move(change));
+            continue;
+        }
         const auto lastSpace = std::find_if(rest.rbegin(), rest.rend(), IsSpace);
         if (rest.empty() || lastSpace == rest.rend())
-            return fail("expected '<seconds> key|axis|button <name> <value>', got " + Quoted(line));
+            return fail("expected '<seconds> key|axis|button <name> <value>' or '<seconds> aim <x> <y> <z>', got " +
+                        Quoted(line));
         const auto valueWord = rest.substr(static_cast<std::size_t>(rest.rend() - lastSpace));
         const auto name = Trim(rest.substr(0, static_cast<std::size_t>(rest.rend() - lastSpace)));
 
         double seconds = 0.0;
         if (!NumberText::Parse(timeWord, seconds)) return fail("bad time " + Quoted(timeWord) + " (seconds)");
         const auto kind = KindFromName(kindWord);
-        if (!kind) return fail("unknown kind " + Quoted(kindWord) + " (expected key, axis or button)");
+        if (!kind) return fail("unknown kind " + Quoted(kindWord) + " (expected key, axis, button or aim)");
         float value = 0.0f;
         if (!NumberText::Parse(valueWord, value))
             return fail("bad value " + Quoted(valueWord) + " for " + KindName(*kind) + " " + Quoted(name));
@@ -127,6 +153,15 @@ bool ScriptedInput::Add(double seconds, Kind kind, std::string_view name, float 
     return true;
 }
 
+bool ScriptedInput::AddAim(double seconds, std::optional<Vector3> point) {
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+        Log::Error("scripted input: time must be a number of seconds >= 0, got ", Shortest(seconds));
+        return false;
+    }
+    Insert({seconds, Kind::Aim, Key::Count, "aim", point ? 1.0f : 0.0f, point.value_or(Vector3(0))});
+    return true;
+}
+
 void ScriptedInput::Apply(double realSeconds) {
     for (; next_ < changes_.size() && changes_[next_].seconds <= realSeconds; ++next_) {
         const auto& change = changes_[next_];
@@ -134,6 +169,12 @@ void ScriptedInput::Apply(double realSeconds) {
             case Kind::Key: Input::SetKey(change.key, change.value != 0.0f); break;
             case Kind::Axis: Input::SetAxis(change.name, change.value); break;
             case Kind::Button: Input::SetButton(change.name, change.value != 0.0f); break;
+            case Kind::Aim:
+                if (change.value != 0.0f)
+                    aim_ = change.point;
+                else
+                    aim_.reset();
+                break;
         }
     }
 }

@@ -21,6 +21,10 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& worldPoint, float aspect) co
     return {0.5f + 0.5f * v.x / (z * halfHeight * aspect), 0.5f + 0.5f * v.y / (z * halfHeight), v.z};
 }
 
+void Camera::Render() { RenderRegistry::Of(world()).RequestRender(*this); }
+
+bool Camera::renderRequested() const { return RenderRegistry::Of(world()).IsRenderRequested(*this); }
+
 void Camera::OnEnable() { RenderRegistry::Of(world()).Add(*this); }
 void Camera::OnDisable() { RenderRegistry::Of(world()).Remove(*this); }
 

@@ -36,27 +36,46 @@ float Material::GetFloat(std::string_view property) const {
 
 bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
 
-Material::TextureTransform& Material::Texture(std::string_view property) {
+Material::TextureTransform& Material::TransformOf(std::string_view property) {
     auto it = textures_.find(property);
     if (it == textures_.end()) it = textures_.emplace(std::string(property), TextureTransform{}).first;
     return it->second;
 }
 
-void Material::SetTextureOffset(std::string_view property, const Vector2& offset) { Texture(property).offset = offset; }
+void Material::SetTextureOffset(std::string_view property, const Vector2& offset) { TransformOf(property).offset = offset; }
 
 Vector2 Material::GetTextureOffset(std::string_view property) const {
     auto it = textures_.find(property);
     return it != textures_.end() ? it->second.offset : Vector2(0, 0);
 }
 
-void Material::SetTextureScale(std::string_view property, const Vector2& scale) { Texture(property).scale = scale; }
+void Material::SetTextureScale(std::string_view property, const Vector2& scale) { TransformOf(property).scale = scale; }
 
 Vector2 Material::GetTextureScale(std::string_view property) const {
     auto it = textures_.find(property);
     return it != textures_.end() ? it->second.scale : Vector2(1, 1);
 }
 
-bool Material::HasTexture(std::string_view property) const { return textures_.find(property) != textures_.end(); }
+void Material::SetTexture(std::string_view property, TexturePtr texture) {
+    auto it = textureObjects_.find(property);
+    if (!texture) {
+        if (it != textureObjects_.end()) textureObjects_.erase(it);
+    } else if (it != textureObjects_.end()) {
+        it->second = std::move(texture);
+    } else {
+        textureObjects_.emplace(std::string(property), std::move(texture));
+    }
+}
+
+const TexturePtr& Material::GetTexture(std::string_view property) const {
+    static const TexturePtr kNone;
+    auto it = textureObjects_.find(property);
+    return it != textureObjects_.end() ? it->second : kNone;
+}
+
+bool Material::HasTexture(std::string_view property) const {
+    return textures_.find(property) != textures_.end() || textureObjects_.find(property) != textureObjects_.end();
+}
 
 Color Material::albedo() const {
     auto it = colors_.find("_BaseColor");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Types.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -42,6 +43,10 @@ public:
     Vector2 GetTextureOffset(std::string_view property) const;  // (0, 0) when absent
     void SetTextureScale(std::string_view property, const Vector2& scale);
     Vector2 GetTextureScale(std::string_view property) const;  // (1, 1) when absent
+    // The picture a texture property samples; null clears it. The offset and scale above stay as they are.
+    void SetTexture(std::string_view property, TexturePtr texture);
+    const TexturePtr& GetTexture(std::string_view property) const;  // null when absent
+    // True once the property has an offset, a scale or a texture.
     bool HasTexture(std::string_view property) const;
 
     // The surface colour: "_BaseColor" when set, else "_Color".
@@ -51,13 +56,15 @@ public:
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, TextureTransform, std::less<>>& textures() const { return textures_; }
+    const std::map<std::string, TexturePtr, std::less<>>& textureObjects() const { return textureObjects_; }
 
 private:
-    TextureTransform& Texture(std::string_view property);
+    TextureTransform& TransformOf(std::string_view property);
 
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, TextureTransform, std::less<>> textures_;
+    std::map<std::string, TexturePtr, std::less<>> textureObjects_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

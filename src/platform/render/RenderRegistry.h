@@ -2,6 +2,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/WorldSystem.h"
 
 namespace platform {
@@ -30,6 +31,12 @@ public:
     std::vector<TrailRenderer*> trails;
     std::vector<CanvasGroup*> canvasGroups;
     std::vector<Image*> images;
+    // Cameras asked for one picture into their target texture (Camera::Render), enabled or not, in asking order.
+    // The renderer reads and clears it every frame it draws; a destroyed camera reads null.
+    std::vector<Ref<Camera>> renderRequests;
+
+    void RequestRender(Camera& camera);
+    bool IsRenderRequested(const Camera& camera) const;
 
     template <class T>
     std::vector<T*>& list() {

@@ -27,6 +27,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/TextLayout.h"
@@ -44,6 +45,7 @@ namespace {
     X(PFNGLCLEARDEPTHPROC, ClearDepth)                           \
     X(PFNGLCLEARPROC, Clear)                                     \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
+    X(PFNGLCOLORMASKPROC, ColorMask)                             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
     X(PFNGLCULLFACEPROC, CullFace)                               \
@@ -86,7 +88,19 @@ namespace {
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                         \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)           \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)       \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)               \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
 
 struct GlApi {
 #define VR_GL_DECLARE(type, name) type name = nullptr;
@@ -112,6 +126,7 @@ enum Attribute : GLuint {
     kEmission = 8,
     kSpecular = 9,
     kShape = 10,
+    kUvTransform = 11,  // scale in xy, offset in zw
 };
 
 constexpr int kMaxDirectional = 2;
@@ -120,6 +135,7 @@ constexpr int kMaxPoint = 8;
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -127,9 +143,11 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iSpecular;
+layout(location = 11) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vSpecular;
@@ -141,6 +159,7 @@ void main() {
     vColor = iColor;
     vEmission = iEmission.rgb;
     vSpecular = iSpecular;
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -148,9 +167,11 @@ void main() {
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 in vec4 vSpecular;
+uniform sampler2D uMainTex;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform int uLit;
@@ -165,7 +186,8 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
-    vec3 color = vColor.rgb;
+    vec4 albedo = vColor * texture(uMainTex, vUv);
+    vec3 color = albedo.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         vec3 v = normalize(uCameraPosition - vWorld);
@@ -193,7 +215,7 @@ void main() {
     float fog = 1.0;
     if (uFog.z > 0.5) fog = clamp((uFog.y - length(uCameraPosition - vWorld)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     color = uAdditive == 1 ? color * fog : mix(uFogColor, color, fog);
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(color, albedo.a);
 }
 )";
 
@@ -303,8 +325,9 @@ struct Instance {
     float color[4];
     float emission[4];
     float specular[4];  // rgb, exponent
+    float uvTransform[4];  // scale xy, offset zw of the sampled texture property
 };
-static_assert(sizeof(Instance) == 112);
+static_assert(sizeof(Instance) == 128);
 
 struct SpriteVertex {
     float position[3];
@@ -321,11 +344,22 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
 };
 
+// A texture's GL copy; a camera drawing into it adds a framebuffer with a depth buffer of the same size.
+struct GpuTexture {
+    GLuint name = 0, framebuffer = 0, depth = 0;
+    int width = 0, height = 0;                  // of the GL storage, at least 1 x 1
+    int framebufferWidth = 0, framebufferHeight = 0;  // of the depth buffer
+    std::uint32_t version = 0;
+    int filter = -1, wrap = -1;  // Texture::FilterMode and WrapMode last given to GL
+    std::weak_ptr<Texture> owner;
+};
+
 // One mesh renderer seen by the camera this frame.
 struct DrawItem {
     const MeshRenderer* renderer;
     const Mesh* mesh;
     const Material* material;
+    const TexturePtr* texture;  // the material's sampled texture, null when it has none
     float distance;  // camera to bounds centre, for sorting transparent ones
     std::uint8_t lit;
     std::uint8_t mode;  // Material::RenderMode
@@ -366,6 +400,15 @@ void Put(float* out, const Color& c) {
     out[3] = c.a;
 }
 
+// "_MainTex" when it holds a texture, else "_BaseMap"; null when neither does.
+const char* SampledProperty(const Material& m) {
+    if (m.GetTexture("_MainTex")) return "_MainTex";
+    if (m.GetTexture("_BaseMap")) return "_BaseMap";
+    return nullptr;
+}
+
+std::uint64_t TextureKey(const DrawItem& item) { return item.texture ? (*item.texture)->id() : 0; }
+
 float SpecularExponent(const Material& m) {
     if (m.HasFloat("_Shininess")) return std::max(1.0f, 128.0f * m.GetFloat("_Shininess"));
     if (m.HasFloat("_Glossiness")) return std::exp2(10.0f * std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f) + 1.0f);
@@ -383,7 +426,7 @@ struct GLRenderer::Impl {
     GLuint meshProgram = 0, skyProgram = 0, textProgram = 0, particleProgram = 0, overlayProgram = 0;
     struct {
         GLint viewProjection, cameraPosition, ambient, lit, additive, directionalCount, directionalDirection,
-            directionalColor, pointCount, pointPositionRange, pointColor, fogColor, fog;
+            directionalColor, pointCount, pointPositionRange, pointColor, fogColor, fog, mainTex;
     } mesh{};
     struct {
         GLint inverseViewProjection, top, horizon;
@@ -412,11 +455,15 @@ struct GLRenderer::Impl {
     TextLayout layout;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    GLuint whiteTexture = 0;  // bound for materials without a texture
+    GLuint drawingInto = 0;   // the texture the current camera draws into, never sampled meanwhile
+    std::vector<std::uint8_t> blank;  // the black a texture without pixels starts as
     Material defaultMaterial{"Default", "Standard"};
     Material defaultSpriteMaterial{"Default-Particle", "Particles"};
 
     // Reused every frame.
-    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameras, targetCameras;
     std::vector<DrawItem> opaque, transparent, onTop;  // onTop: Material::alwaysOnTop, drawn last without depth
     std::vector<Instance> instances;
     std::vector<const Light*> directional, points;
@@ -515,7 +562,8 @@ struct GLRenderer::Impl {
                 at(meshProgram, "uPointPositionRange"),
                 at(meshProgram, "uPointColor"),
                 at(meshProgram, "uFogColor"),
-                at(meshProgram, "uFog")};
+                at(meshProgram, "uFog"),
+                at(meshProgram, "uMainTex")};
         sky = {at(skyProgram, "uInverseViewProjection"), at(skyProgram, "uTop"), at(skyProgram, "uHorizon")};
         text = {at(textProgram, "uViewProjection"), at(textProgram, "uAtlas"), at(textProgram, "uCameraPosition"),
                 at(textProgram, "uFogColor"), at(textProgram, "uFog")};
@@ -540,11 +588,26 @@ struct GLRenderer::Impl {
         gl.VertexAttribPointer(kShape, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
         gl.BindVertexArray(0);
 
+        gl.UseProgram(meshProgram);
+        gl.Uniform1i(mesh.mainTex, 0);
+        gl.UseProgram(0);
+        gl.GenTextures(1, &whiteTexture);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, whiteTexture);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
         gl.GenTextures(1, &atlasTexture);
         std::string fontError;
         fontsReady = fonts.Initialize(fontError);
         if (!fontsReady) Log::Warning("renderer: text is not drawn: ", fontError);
 
+        cameras.reserve(16);
+        targetCameras.reserve(64);
         opaque.reserve(1024);
         transparent.reserve(256);
         instances.reserve(1024);
@@ -559,6 +622,10 @@ struct GLRenderer::Impl {
         if (!loaded) return;
         for (auto& [id, m] : meshes) Free(m);
         meshes.clear();
+        for (auto& [id, t] : textures) Free(t);
+        textures.clear();
+        gl.DeleteTextures(1, &whiteTexture);
+        whiteTexture = drawingInto = 0;
         for (GLuint p : {meshProgram, skyProgram, textProgram, particleProgram, overlayProgram})
             if (p) gl.DeleteProgram(p);
         gl.DeleteBuffers(1, &instanceBuffer);
@@ -571,6 +638,13 @@ struct GLRenderer::Impl {
         instanceCapacity = spriteCapacity = 0;
         atlasVersion = 0;
         ready = false;
+    }
+
+    void Free(GpuTexture& t) {
+        gl.DeleteTextures(1, &t.name);
+        gl.DeleteFramebuffers(1, &t.framebuffer);
+        gl.DeleteRenderbuffers(1, &t.depth);
+        t = {};
     }
 
     void Free(GpuMesh& m) {
@@ -612,7 +686,8 @@ struct GLRenderer::Impl {
         gl.VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
         gl.EnableVertexAttribArray(kUv);
         gl.VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-        for (GLuint a = kModel; a <= kSpecular; ++a) {
+        const GLuint instanced[] = {kModel, kModel + 1, kModel + 2, kModel + 3, kColor, kEmission, kSpecular, kUvTransform};
+        for (GLuint a : instanced) {
             gl.EnableVertexAttribArray(a);
             gl.VertexAttribDivisor(a, 1);
         }
@@ -622,16 +697,87 @@ struct GLRenderer::Impl {
         return m;
     }
 
-    // GPU copies of meshes nobody holds any more.
-    void CollectMeshes() {
-        for (auto it = meshes.begin(); it != meshes.end();) {
+    // GPU copies of meshes and textures nobody holds any more.
+    template <class Map>
+    void Collect(Map& map) {
+        for (auto it = map.begin(); it != map.end();) {
             if (it->second.owner.expired()) {
                 Free(it->second);
-                it = meshes.erase(it);
+                it = map.erase(it);
             } else {
                 ++it;
             }
         }
+    }
+
+    // The texture's GL copy, uploaded on first use and again after its version changes.
+    GpuTexture& Prepare(const TexturePtr& source) {
+        GpuTexture& t = textures[source->id()];
+        const Texture& texture = *source;
+        if (!t.name) {
+            gl.GenTextures(1, &t.name);
+            t.owner = source;
+        }
+        if (t.version != texture.version()) {
+            const int w = std::max(1, texture.width()), h = std::max(1, texture.height());
+            const std::uint8_t* data = texture.pixels().data();
+            if (!texture.hasPixels() || texture.width() <= 0 || texture.height() <= 0) {
+                blank.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+                for (std::size_t i = 3; i < blank.size(); i += 4) blank[i] = 255;
+                data = blank.data();
+            }
+            gl.ActiveTexture(GL_TEXTURE0);
+            gl.BindTexture(GL_TEXTURE_2D, t.name);
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // no mipmaps: a camera's picture has none
+            t.width = w;
+            t.height = h;
+            t.version = texture.version();
+            t.filter = t.wrap = -1;
+        }
+        const int filter = static_cast<int>(texture.filterMode), wrap = static_cast<int>(texture.wrapMode);
+        if (t.filter != filter || t.wrap != wrap) {
+            gl.ActiveTexture(GL_TEXTURE0);
+            gl.BindTexture(GL_TEXTURE_2D, t.name);
+            const GLint f = texture.filterMode == Texture::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+            const GLint r = texture.wrapMode == Texture::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, r);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, r);
+            t.filter = filter;
+            t.wrap = wrap;
+        }
+        return t;
+    }
+
+    // A framebuffer drawing into `t`, with a depth buffer of its size; false when GL cannot make one.
+    bool PrepareFramebuffer(GpuTexture& t) {
+        if (!t.framebuffer) {
+            gl.GenFramebuffers(1, &t.framebuffer);
+            gl.GenRenderbuffers(1, &t.depth);
+        }
+        gl.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        if (t.framebufferWidth == t.width && t.framebufferHeight == t.height) return true;
+        gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            if (!reportedError) Log::Warning("renderer: cannot draw into a ", t.width, "x", t.height, " texture");
+            reportedError = true;
+            return false;
+        }
+        t.framebufferWidth = t.width;
+        t.framebufferHeight = t.height;
+        return true;
+    }
+
+    GLuint TextureName(const TexturePtr* texture) {
+        if (!texture) return whiteTexture;
+        GLuint name = Prepare(*texture).name;
+        return name == drawingInto ? whiteTexture : name;
     }
 
     template <class T>
@@ -648,7 +794,9 @@ struct GLRenderer::Impl {
     }
 
     void Render(World& world, int width, int height);
+    void RenderTargets(World& world);
     void RenderCamera(World& world, Camera& camera, int width, int height);
+    bool ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out);
     // `base`: index of the first item's values in the instance buffer.
     void DrawMeshes(const std::vector<DrawItem>& items, bool blended, std::size_t base);
     void DrawText(World& world, const Camera& camera, const Frustum& frustum);
@@ -660,7 +808,8 @@ void GLRenderer::Impl::Render(World& world, int width, int height) {
     stats = {};
     ++frame;
     if (!ready || width <= 0 || height <= 0) return;
-    gl.Viewport(0, 0, width, height);
+    GLint screen = 0;  // the caller's framebuffer: the window's or the off-screen one
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
     gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
     gl.Enable(GL_DEPTH_TEST);
@@ -670,8 +819,14 @@ void GLRenderer::Impl::Render(World& world, int width, int height) {
     gl.CullFace(GL_BACK);
     gl.Enable(GL_CULL_FACE);
 
+    RenderTargets(world);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    gl.Viewport(0, 0, width, height);
+
     RenderRegistry& registry = RenderRegistry::Of(world);
-    cameras.assign(registry.cameras.begin(), registry.cameras.end());
+    cameras.clear();
+    for (Camera* c : registry.cameras)
+        if (!c->targetTexture) cameras.push_back(c);
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
     });
@@ -684,11 +839,63 @@ void GLRenderer::Impl::Render(World& world, int width, int height) {
     DrawOverlays(world);
     gl.BindVertexArray(0);
     gl.UseProgram(0);
-    if (frame % 600 == 0) CollectMeshes();
+    if (frame % 600 == 0) {
+        Collect(meshes);
+        Collect(textures);
+    }
     if (GLenum e = gl.GetError(); e != GL_NO_ERROR && !reportedError) {
         reportedError = true;
         Log::Warning("renderer: GL error 0x", std::hex, e, " during a frame");
     }
+}
+
+// Cameras with a target texture, enabled ones every frame and asked-for ones once, each into its texture.
+void GLRenderer::Impl::RenderTargets(World& world) {
+    RenderRegistry& registry = RenderRegistry::Of(world);
+    targetCameras.clear();
+    for (Camera* c : registry.cameras)
+        if (c->targetTexture) targetCameras.push_back(c);
+    for (const Ref<Camera>& request : registry.renderRequests) {
+        Camera* c = request.get();
+        if (c && c->targetTexture && std::find(targetCameras.begin(), targetCameras.end(), c) == targetCameras.end())
+            targetCameras.push_back(c);
+    }
+    registry.renderRequests.clear();
+    std::sort(targetCameras.begin(), targetCameras.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
+    });
+    for (Camera* c : targetCameras) {
+        const Texture& target = *c->targetTexture;
+        if (target.width() <= 0 || target.height() <= 0) continue;
+        GpuTexture& t = Prepare(c->targetTexture);
+        if (!PrepareFramebuffer(t)) continue;
+        gl.Viewport(0, 0, t.width, t.height);
+        drawingInto = t.name;
+        RenderCamera(world, *c, t.width, t.height);
+        drawingInto = 0;
+    }
+}
+
+bool GLRenderer::Impl::ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (!ready || !texture) return false;
+    GpuTexture& t = Prepare(texture);
+    const std::size_t stride = static_cast<std::size_t>(t.width) * 4;
+    out.resize(stride * static_cast<std::size_t>(t.height));
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, t.name);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // GL's first row is the bottom one.
+    blank.resize(stride);
+    for (int y = 0; y < t.height / 2; ++y) {
+        std::uint8_t* a = out.data() + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* b = out.data() + static_cast<std::size_t>(t.height - 1 - y) * stride;
+        std::memcpy(blank.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, blank.data(), stride);
+    }
+    return true;
 }
 
 void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int height) {
@@ -709,7 +916,8 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     gl.DepthMask(GL_TRUE);
     gl.ClearDepth(1);
     const Color& bg = camera.backgroundColor;
-    bool drawSky = camera.clearFlags == Camera::ClearFlags::Skybox && settings.skybox;
+    const Material* skybox = camera.skybox ? camera.skybox.get() : settings.skybox.get();
+    bool drawSky = camera.clearFlags == Camera::ClearFlags::Skybox && skybox;
     switch (camera.clearFlags) {
         case Camera::ClearFlags::Skybox:
         case Camera::ClearFlags::SolidColor:
@@ -722,8 +930,10 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
         case Camera::ClearFlags::Nothing:
             break;
     }
+    // A picture in a texture stays opaque where the clear made it so: blended surfaces must not thin its alpha.
+    if (drawingInto) gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (drawSky) {
-        RenderSettings::SkyColors sc = RenderSettings::SkyColorsOf(*settings.skybox);
+        RenderSettings::SkyColors sc = RenderSettings::SkyColorsOf(*skybox);
         gl.UseProgram(skyProgram);
         Matrix4 inverse = glm::inverse(viewProjection);
         gl.UniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -756,9 +966,11 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
         }
         const Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : &defaultMaterial;
         Shader::Model model = Shader::ModelOf(mat->shader);
+        const char* sampled = SampledProperty(*mat);
         DrawItem item{r,
                       m,
                       mat,
+                      sampled ? &mat->GetTexture(sampled) : nullptr,
                       glm::distance(eye, b.center),
                       static_cast<std::uint8_t>(model == Shader::Model::Lit),
                       static_cast<std::uint8_t>(mat->renderMode)};
@@ -767,6 +979,7 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.lit != b.lit) return a.lit > b.lit;
         if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
+        if (TextureKey(a) != TextureKey(b)) return TextureKey(a) < TextureKey(b);
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         return a.renderer->creationIndex() < b.renderer->creationIndex();
     });
@@ -835,6 +1048,13 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
                 Put(values.emission, m.HasColor("_EmissionColor") ? m.GetColor("_EmissionColor") : Color::Clear());
                 Put(values.specular, m.HasColor("_SpecColor") ? m.GetColor("_SpecColor") : Color::Clear());
                 values.specular[3] = SpecularExponent(m);
+                const char* sampled = SampledProperty(m);
+                const Vector2 scale = sampled ? m.GetTextureScale(sampled) : Vector2(1, 1);
+                const Vector2 offset = sampled ? m.GetTextureOffset(sampled) : Vector2(0, 0);
+                values.uvTransform[0] = scale.x;
+                values.uvTransform[1] = scale.y;
+                values.uvTransform[2] = offset.x;
+                values.uvTransform[3] = offset.y;
             }
             std::memcpy(values.model, glm::value_ptr(item.renderer->transform().localToWorldMatrix()),
                         sizeof values.model);
@@ -887,6 +1107,7 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GLRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool blended, std::size_t base) {
@@ -896,8 +1117,12 @@ void GLRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool blend
         const DrawItem& first = items[i];
         std::size_t j = i + 1;
         while (j < items.size() && items[j].mesh == first.mesh && items[j].lit == first.lit &&
-               items[j].mode == first.mode)
+               items[j].mode == first.mode && TextureKey(items[j]) == TextureKey(first))
             ++j;
+        // Bound at every run: an upload in TextureName, or text in between, leaves another texture on unit 0.
+        const GLuint texture = TextureName(first.texture);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, texture);
         if (first.lit != lit) {
             lit = first.lit;
             gl.Uniform1i(mesh.lit, lit);
@@ -918,6 +1143,7 @@ void GLRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool blend
         gl.VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 64));
         gl.VertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 80));
         gl.VertexAttribPointer(kSpecular, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 96));
+        gl.VertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 112));
         const auto count = static_cast<GLsizei>(j - i);
         gl.DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
@@ -1149,6 +1375,9 @@ bool GLRenderer::Initialize(GLProcLoader loader, std::string& error) {
 void GLRenderer::Shutdown() { impl_->Shutdown(); }
 bool GLRenderer::initialized() const { return impl_->ready; }
 void GLRenderer::Render(World& world, int width, int height) { impl_->Render(world, width, height); }
+bool GLRenderer::ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out) {
+    return impl_->ReadTexture(texture, out);
+}
 RenderStats GLRenderer::stats() const { return impl_->stats; }
 std::string GLRenderer::rendererName() const { return impl_->name; }
 FontAtlas* GLRenderer::fonts() { return impl_->fontsReady ? &impl_->fonts : nullptr; }

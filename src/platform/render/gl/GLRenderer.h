@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderStats.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -12,8 +15,9 @@ class World;
 // Finds an OpenGL entry point by name, e.g. a wrapper of eglGetProcAddress or SDL_GL_GetProcAddress itself.
 using GLProcLoader = void* (*)(const char* name);
 
-// Draws a World with OpenGL 3.3 core into whatever framebuffer is bound: every enabled camera in increasing depth,
-// then the overlays. Needs its context current for every call, including destruction.
+// Draws a World with OpenGL 3.3 core into whatever framebuffer is bound: first the cameras with a target texture
+// into their textures, then every enabled screen camera in increasing depth, then the overlays. Needs its context
+// current for every call, including destruction.
 class GLRenderer {
 public:
     GLRenderer();
@@ -30,6 +34,9 @@ public:
 
     // One frame of `world` at width x height pixels of the bound framebuffer.
     void Render(World& world, int width, int height);
+    // The texture as the GPU holds it (uploaded pixels or a camera's last picture), width * height * 4 bytes, top
+    // row first. A slow read-back for checks and screenshots; false before Initialize or without a texture.
+    bool ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out);
     RenderStats stats() const;
 
     // GL_RENDERER and GL_VERSION of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".

@@ -232,6 +232,13 @@ void OffscreenRenderer::ReadRGBA(std::vector<std::uint8_t>& out) {
     for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
 }
 
+bool OffscreenRenderer::ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out) {
+    Impl& m = *impl_;
+    out.clear();
+    if (!created() || !m.MakeCurrent()) return false;
+    return m.renderer.ReadTexture(texture, out);
+}
+
 bool OffscreenRenderer::SavePNG(const std::filesystem::path& path, std::string& error) {
     if (!created()) {
         error = "no off-screen picture to save to " + path.string();

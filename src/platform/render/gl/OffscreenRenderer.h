@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/RenderStats.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -30,6 +31,8 @@ public:
     std::vector<std::uint8_t> ReadRGBA();
     void ReadRGBA(std::vector<std::uint8_t>& out);
     bool SavePNG(const std::filesystem::path& path, std::string& error);
+    // What the GPU holds for `texture` (a target camera's last picture), top row first, as GLRenderer::ReadTexture.
+    bool ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out);
 
     int width() const;
     int height() const;
