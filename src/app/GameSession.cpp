@@ -188,6 +188,19 @@ std::string GameSession::SummaryJson() const {
     j["overheats"] = events_.overheats();
     j["hits"] = events_.hits();
     j["kills"] = events_.kills();
+    // The run in play, or else the last one that ended (its counters are cleared once it is over).
+    const PlayerVR* p = PlayerVR::instance;
+    const bool running = p && (p->estadoActual == PlayerVR::jugando || p->estadoActual == PlayerVR::pausa);
+    const SessionEvents::Run run = running || events_.lastRun().level == 0 ? SessionEvents::CurrentRun() : events_.lastRun();
+    j["score"] = run.score;
+    j["dronesDestruidos"] = run.dronesDestruidos;
+    j["targetsDestridos"] = run.targetsDestridos;
+    j["esferaBonusObtenidas"] = run.esferaBonusObtenidas;
+    j["arcosBonusObtenidos"] = run.arcosBonusObtenidos;
+    j["tramosCompletados"] = run.tramosCompletados;
+    j["percentage"] = run.percentage;
+    j["best"] = run.best;
+    j["bestPercentage"] = run.bestPercentage;
     j["worstFrameMs"] = worstFrameMs_;
     j["saveErrors"] = platform::Prefs::SaveErrorCount();
     j["realSeconds"] = platform::Time::unscaledTimeAsDouble();

@@ -11,6 +11,7 @@
 #include "menu/ControladorMenu.h"
 #include "menu/LanguageManager.h"
 #include "mechanisms/alargarContadorTiempo.h"
+#include "score/Puntos.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -66,6 +67,9 @@ void SessionEvents::Attach(JsonLinesFile& log) {
         arma->eventoImpacto.Subscribe([this](std::string_view tag, Enemigo* destroyed) { OnHit(tag, destroyed); });
     }
     player->gameObject().AddComponent<PlayerContactWatch>().events = this;
+    if (Puntos* puntos = Puntos::instance) puntos->eventoResultado.Subscribe([this](int level, bool best) {
+        OnRunResult(level, best);
+    });
     if (!logging()) return;
     for (BotonMenu* boton : player->world().FindObjectsOfType<BotonMenu>(true)) {
         platform::Ref<BotonMenu> ref(boton);
@@ -102,6 +106,36 @@ void SessionEvents::OnHit(std::string_view tag, Enemigo* destroyed) {
     const std::string_view kind = KindOf(*destroyed);
     Count(kills_, kind);
     if (logging()) Write("kill", {{"kind", kind}});
+}
+
+SessionEvents::Run SessionEvents::CurrentRun() {
+    Run run;
+    const Puntos* p = Puntos::instance;
+    if (!p) return run;
+    run.level = PlayerVR::instance ? PlayerVR::instance->nivelActual : 0;
+    run.score = p->puntosActuales;
+    run.dronesDestruidos = p->dronesDestruidos;
+    run.targetsDestridos = p->targetsDestridos;
+    run.esferaBonusObtenidas = p->esferaBonusObtenidas;
+    run.arcosBonusObtenidos = p->arcosBonusObtenidos;
+    run.tramosCompletados = p->tramosCompletados;
+    run.percentage = p->porcentajeDeCancion;
+    const auto i = static_cast<std::size_t>(run.level - 1);
+    if (run.level >= 1 && i < p->puntosMaximosPorNivel.size() && i < p->porcentajesMaximosPorNivel.size()) {
+        run.best = p->puntosMaximosPorNivel[i];
+        run.bestPercentage = p->porcentajesMaximosPorNivel[i];
+    }
+    return run;
+}
+
+void SessionEvents::OnRunResult(int level, bool best) {
+    lastRun_ = CurrentRun();
+    lastRun_.level = level;
+    if (const Puntos* p = Puntos::instance; p && level >= 1 && level <= static_cast<int>(p->puntosMaximosPorNivel.size())) {
+        lastRun_.best = p->puntosMaximosPorNivel[static_cast<std::size_t>(level - 1)];
+        lastRun_.bestPercentage = p->porcentajesMaximosPorNivel[static_cast<std::size_t>(level - 1)];
+    }
+    if (best && logging()) Write("best", {{"level", level}, {"score", lastRun_.score}, {"percentage", lastRun_.percentage}});
 }
 
 bool SessionEvents::logging() const { return log_ && log_->isOpen(); }

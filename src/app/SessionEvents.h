@@ -40,6 +40,20 @@ public:
     const std::map<std::string, int, std::less<>>& kills() const { return kills_; }
     const std::map<std::string, int, std::less<>>& deathsBy() const { return deathsBy_; }
 
+    // The score and counters of a run as it ended, with the level's bests after it.
+    struct Run {
+        int level = 0;
+        int score = 0;
+        int dronesDestruidos = 0, targetsDestridos = 0, esferaBonusObtenidas = 0;
+        float arcosBonusObtenidos = 0, tramosCompletados = 0;
+        int percentage = 0;
+        int best = 0, bestPercentage = 0;
+    };
+    // The last run that ended; level 0 before any.
+    const Run& lastRun() const { return lastRun_; }
+    // The run in play now, read from the score.
+    static Run CurrentRun();
+
     // The kind name of an enemy for the log, "enemy" for one without a name here.
     static std::string_view KindOf(const Enemigo& enemy);
 
@@ -50,6 +64,7 @@ private:
     void OnShot(bool derecho);
     void OnOverheat(bool derecho);
     void OnHit(std::string_view tag, Enemigo* destroyed);
+    void OnRunResult(int level, bool best);
 
     JsonLinesFile* log_ = nullptr;
     int deaths_ = 0;
@@ -61,6 +76,7 @@ private:
     bool runEnded_ = false;
     nlohmann::ordered_json cause_;  // of that death, when logging and known
     bool archPassed_ = false;       // the refill is written once the frame is over and the countdown set
+    Run lastRun_;
 };
 
 }  // namespace game

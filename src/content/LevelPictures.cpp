@@ -1,7 +1,9 @@
 #include "content/LevelPictures.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/CapasDelJuego.h"
 #include "content/SceneBuilder.h"
@@ -44,8 +46,8 @@ struct MaterialesDeLook {
         paredes = SceneMaterials::Lit("FotoParedes", Escala(principal, 1.3f), Escala(reflejo, 0.6f),
                                       Escala(principal, 0.25f));
         brillo = SceneMaterials::Lit("FotoBrillo", reflejo, {1, 1, 1, 1}, reflejo);
-        brilloSuave = SceneMaterials::Lit("FotoBrilloSuave", Escala(reflejo, 0.5f), {0, 0, 0, 1},
-                                          Escala(reflejo, 0.45f));
+        brilloSuave =
+            SceneMaterials::Lit("FotoBrilloSuave", Escala(reflejo, 0.5f), {0, 0, 0, 1}, Escala(reflejo, 0.45f));
         metal = SceneMaterials::Lit("FotoMetal", Escala(principal, 0.5f), Escala(reflejo, 0.8f));
         ojo = SceneMaterials::Lit("FotoOjo", {1, 0.22f, 0.12f, 1}, {1, 1, 1, 1}, {1, 0.22f, 0.12f, 1});
         numero = Mezcla(reflejo, {1, 1, 1, 1}, 0.4f);
@@ -98,7 +100,7 @@ struct Pieza {
     bool brillo;
 };
 
-// A drone's silhouette: hull plates, the red eye toward the camera, the glowing rotor.
+// A drone's silhouette: hull and top plate, the red eye toward the camera, the glowing rotor.
 constexpr Pieza kDron[] = {
     {"Casco", {0, 0, 0}, {0.7f, 0.55f, 0.7f}, false},
     {"CascoArriba", {0, 0.3f, 0}, {0.5f, 0.12f, 0.5f}, false},

@@ -78,6 +78,14 @@ MeshPtr Cajas(std::initializer_list<std::pair<Vector3, Vector3>> cajas) {
     return mesh;
 }
 
+// A padlock: body and shackle, centred on `centro`.
+MeshPtr Candado(const Vector3& c) {
+    return Cajas({{c + Vector3(0, -0.03f, 0), {0.14f, 0.11f, 0.03f}},
+                  {c + Vector3(-0.045f, 0.055f, 0), {0.022f, 0.07f, 0.02f}},
+                  {c + Vector3(0.045f, 0.055f, 0), {0.022f, 0.07f, 0.02f}},
+                  {c + Vector3(0, 0.09f, 0), {0.112f, 0.02f, 0.02f}}});
+}
+
 MaterialPtr Unlit(const char* nombre, Color color, platform::Material::RenderMode modo) {
     auto m = std::make_shared<platform::Material>(nombre, "Unlit");
     m->SetColor("_Color", color);
@@ -207,7 +215,7 @@ void Disposicion(Constructor& k, GameObject& raiz, const std::string& nombre, bo
     botonIdioma.accionBoton.Subscribe(&menu, &ControladorMenu::CambiarIdioma);
     (quest ? menu.textoIdioma : menu.textoIdiomaGo) = nombreIdioma;
 
-    GameObject& ayuda = k.Panel(capa, "PanelAyuda", {0.18f, 0.74f, -0.05f}, 1.2f, 0.3f, {12, 0, 0});
+    GameObject& ayuda = k.Panel(capa, "PanelAyuda", {0.15f, 0.5f, -0.25f}, 1.3f, 0.3f, {25, 0, 0});
     k.Clave(ayuda, "Disparar", {0, 0.09f, -0.01f}, "#shootToPress", kEtiqueta, kCian);
     k.Clave(ayuda, "Teclas", {0, -0.04f, -0.01f}, quest ? "#helpHeadset" : "#helpDesktop", kPequeno, kTenue);
     if (!quest) {
@@ -238,23 +246,24 @@ void PanelNivel(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
     k.Clave(completado, "Texto", {0, 0, -0.005f}, "#completed", kEtiqueta, kVerde);
     menu.nivelCompletado = &completado;
 
-    // Turned to face away, so that the padlock's flight towards +z comes at the player.
+    // Turned to face away, so that the padlock's flight towards +z comes at the player. Its own renderer draws the
+    // padlock that the flying piece replaces; a dark veil and the texts hang below it.
     GameObject& lock = SceneBuilder::Node("NivelLock", panel, {0, 0.3f, -0.016f}, {0, 180, 0});
-    lock.AddComponent<platform::MeshRenderer>(
+    const Vector3 sitioCandado{0, 0.05f, 0.01f};
+    const MaterialPtr oro =
+        SceneMaterials::Lit("Candado", {0.9f, 0.65f, 0.15f, 1}, {1, 1, 0.8f, 1}, {0.5f, 0.32f, 0.05f, 1});
+    lock.AddComponent<platform::MeshRenderer>(Candado(sitioCandado), oro);
+    GameObject& velo = SceneBuilder::Node("Velo", lock);
+    velo.AddComponent<platform::MeshRenderer>(
         Rectangulo(0.96f, 0.54f, true),
-        Unlit("Candado", {0.02f, 0.02f, 0.05f, 0.72f}, platform::Material::RenderMode::Transparent));
+        Unlit("VeloCandado", {0.02f, 0.02f, 0.05f, 0.72f}, platform::Material::RenderMode::Transparent));
     GameObject& lockTextos = SceneBuilder::Node("Textos", lock, {0, 0, 0.004f}, {0, 180, 0});
-    k.Clave(lockTextos, "Bloqueado", {0, -0.15f, 0}, "#locked", kEtiqueta, kAmbar);
-    k.Clave(lockTextos, "Pista", {0, -0.22f, 0}, "#lockedHint", kPequeno * 0.8f, kTenue);
+    k.Clave(lockTextos, "Bloqueado", {0, -0.12f, 0}, "#locked", kValor, kAmbar);
+    k.Clave(lockTextos, "Pista", {0, -0.21f, 0}, "#lockedHint", kPequeno, kBlanco);
     menu.nivelLock = &lock;
-    // Body and shackle in one mesh, so hiding its renderer hides the whole padlock; a burst as its child 0.
-    GameObject& candado = SceneBuilder::Node("CandadoPieza", lock, {0, 0.04f, 0.012f});
-    candado.AddComponent<platform::MeshRenderer>(
-        Cajas({{{0, -0.03f, 0}, {0.14f, 0.11f, 0.03f}},
-               {{-0.045f, 0.055f, 0}, {0.022f, 0.07f, 0.02f}},
-               {{0.045f, 0.055f, 0}, {0.022f, 0.07f, 0.02f}},
-               {{0, 0.09f, 0}, {0.112f, 0.02f, 0.02f}}}),
-        SceneMaterials::Lit("Candado", {0.9f, 0.65f, 0.15f, 1}, {1, 1, 0.8f, 1}, {0.5f, 0.32f, 0.05f, 1}));
+    // The same padlock in one piece, with a burst as its child 0.
+    GameObject& candado = SceneBuilder::Node("CandadoPieza", lock, sitioCandado);
+    candado.AddComponent<platform::MeshRenderer>(Candado({0, 0, 0}), oro);
     SceneBuilder::Hidden(EnemyEffects::Burst("Estallido", candado, kAmbar, 24, 0.4f));
     menu.candado = &SceneBuilder::Hidden(candado);
     menu.AnimationCurveDesbloquearNivel = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -361,7 +370,7 @@ void PanelPartida(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
 
 // Small controller models for the help panel: one for each family the menu tells apart.
 void ModelosMandos(Constructor& k, GameObject& sinRomper) {
-    GameObject& panel = SceneBuilder::Node("PanelMandos", sinRomper, {-0.6f, 0.74f, -0.08f}, {12, 0, 0});
+    GameObject& panel = SceneBuilder::Node("PanelMandos", sinRomper, {-0.67f, 0.5f, -0.28f}, {25, 0, 0});
     k.Clave(panel, "Titulo", {0, 0.1f, -0.01f}, "#controls", kPequeno, kTenue);
     const MaterialPtr cuerpo =
         SceneMaterials::Lit("Mando", {0.25f, 0.28f, 0.35f, 1}, {0.8f, 0.8f, 0.9f, 1}, {0.05f, 0.2f, 0.3f, 1});

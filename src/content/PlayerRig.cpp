@@ -8,6 +8,7 @@
 #include "flow/ControladorSinDisco.h"
 #include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "flow/PlayerVR.h"
+#include "menu/TraducirEsteTexto.h"
 #include "mechanisms/actualizarLabelEstado.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -55,16 +56,20 @@ void StatusLabels(GameObject& head) {
         actualizarLabelEstado::LabelEstado informacion;
         float x;
     };
-    constexpr Label labels[] = {{"Score", "#score", actualizarLabelEstado::score, -0.55f},
-                                {"Song", "#song", actualizarLabelEstado::porcentaje, 0},
-                                {"Time", "#time", actualizarLabelEstado::tiempo, 0.55f}};
-    GameObject& row = SceneBuilder::Node("EstadoPartida", head, {0, -0.45f, 1.5f});
+    // Left of the centre, clear of the right-hand blaster that hangs low on the right of the view.
+    constexpr Label labels[] = {{"Score", "#score", actualizarLabelEstado::score, -0.8f},
+                                {"Song", "#song", actualizarLabelEstado::porcentaje, -0.25f},
+                                {"Time", "#time", actualizarLabelEstado::tiempo, 0.28f}};
+    // Low in the view (26 degrees down), below the menu's start button and above its help panel.
+    GameObject& row = SceneBuilder::Node("EstadoPartida", head, {0, -0.72f, 1.5f});
     for (const Label& l : labels) {
         // About 24 pixels an em in a 720-line window (90 degrees high); 4 degrees an em in a headset.
         auto& value = SceneBuilder::Text(std::string("Label") + l.kind, row, {l.x, 0, 0}, "", 0.1f);
         value.gameObject().AddComponent<actualizarLabelEstado>().informacion = l.informacion;
         SceneBuilder::Text(std::string("Caption") + l.kind, value.gameObject(), {0, 0.09f, 0}, l.key, 0.055f,
-                           {0.6f, 0.85f, 1, 1});
+                           {0.6f, 0.85f, 1, 1})
+            .gameObject()
+            .AddComponent<TraducirEsteTexto>();
     }
 }
 
@@ -73,7 +78,8 @@ void StatusLabels(GameObject& head) {
 GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMaterials& materials) {
     GameObject& desired = SceneBuilder::Node("PosicionDeseadaCabeza", &startSegment, {0, kHeadHeight, -4});
 
-    GameObject& player = SceneBuilder::Node("Player", nullptr);
+    // At the start spot from the first frame, where the score measures the run's distance from.
+    GameObject& player = SceneBuilder::Node("Player", nullptr, {0, 0, desired.transform().localPosition().z});
     player.tag = "Player";
     player.layer = platform::Layers::NameToLayer("Player");
     auto& vr = player.AddComponent<PlayerVR>();

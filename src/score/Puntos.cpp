@@ -65,14 +65,19 @@ void Puntos::Update() {
     if (ticksSinPiropos < std::numeric_limits<int>::max()) ++ticksSinPiropos;
 }
 
-void Puntos::Ciclo() {
-    PlayerVR* player = PlayerVR::instance;
-    if (player) distanciaRecorrida = glm::distance(posicionInicial, player->transform().position());
+void Puntos::Calcular() {
+    if (PlayerVR* player = PlayerVR::instance)
+        distanciaRecorrida = glm::distance(posicionInicial, player->transform().position());
     puntosActuales = kPuntosPorDron * dronesDestruidos +
                      kPuntosPorTramo * Mathf::RoundToInt(distanciaRecorrida / kLargoTramo) +
                      Mathf::RoundToInt(kPuntosPorSegundoDeArco * arcosBonusObtenidos) +
                      kPuntosPorEsfera * esferaBonusObtenidas + kPuntosPorTarget * targetsDestridos;
     tramosCompletados = distanciaRecorrida / kLargoTramo;
+}
+
+void Puntos::Ciclo() {
+    PlayerVR* player = PlayerVR::instance;
+    Calcular();
 
     // Clamped before rounding, so a stale start time or a track of no length cannot overflow the conversion.
     int p = 0;
@@ -138,6 +143,8 @@ void Puntos::InstanciarEfectoPuntos(const platform::Vector3& posicion, int punto
 }
 
 void Puntos::PartidaFinalizada(int nivelActual, bool nivelCompletado) {
+    // The last cycle may be up to 31 frames old: the run's end counts what happened since.
+    Calcular();
     ++partidasTerminadas;
     if (nivelCompletado) {
         ++partidasCompletadas;
@@ -146,6 +153,7 @@ void Puntos::PartidaFinalizada(int nivelActual, bool nivelCompletado) {
     if (!NivelValido(nivelActual)) return;
     AsegurarRecords();
     const int i = nivelActual - 1;
+    const int puntosMaximosAntes = puntosMaximosPorNivel[i];
     if (puntosActuales > puntosMaximosPorNivel[i]) {
         puntosMaximosPorNivel[i] = puntosActuales;
         if (Debugs::Logging()) platform::Log::Info("Subiendo records: Nivel ", nivelActual);
@@ -153,7 +161,9 @@ void Puntos::PartidaFinalizada(int nivelActual, bool nivelCompletado) {
         if (LogrosRecords* records = LogrosRecords::instance)
             records->SubirRecord(nombreTablas + std::to_string(nivelActual), puntosActuales);
     }
+    const bool record = puntosActuales > puntosMaximosAntes;
     if (porcentajeDeCancion > porcentajesMaximosPorNivel[i]) porcentajesMaximosPorNivel[i] = porcentajeDeCancion;
+    eventoResultado.Invoke(nivelActual, record);
 }
 
 void Puntos::ReiniciarPuntos() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Types.h"
 
@@ -74,6 +75,9 @@ public:
     // Runs ended, and of them completed, since launch.
     int partidasTerminadas = 0;
     int partidasCompletadas = 0;
+    // At the end of every run, with the run's level and whether its score beat the level's best; the counters
+    // still hold the run's values.
+    platform::Event<int, bool> eventoResultado;
 
     static constexpr int kPuntosPorDron = 60;
     static constexpr int kPuntosPorTramo = 80;
@@ -97,6 +101,8 @@ public:
     void EscribirPuntosPorcentajeNivel(int nivel);
 
 private:
+    // Distance, score and segments from the counters and the player's position.
+    void Calcular();
     void Ciclo();
     void TocarVoz(int indice);
     // Loads the bests when they are not yet: a run that ends before the first frame must not write zeros over them.

@@ -108,7 +108,9 @@ TEST_F(SessionEventsTest, EveryEndOfARunIsLoggedOnceAndCountedOnce) {
           {{"type", "state"}, {"from", "muerto"}, {"to", "enMenu"}},
           {{"type", "quit"}}}},
         {"the level is completed", [this] { player().NivelCompletado(); }, 0, 1,
-         {{{"type", "state"}, {"from", "jugando"}, {"to", "finDeNivel"}}, {{"type", "completion"}, {"level", 1}}}},
+         {{{"type", "state"}, {"from", "jugando"}, {"to", "finDeNivel"}},
+          {{"type", "completion"}, {"level", 1}},
+          {{"type", "unlock"}, {"level", 2}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

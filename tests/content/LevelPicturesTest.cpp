@@ -129,8 +129,8 @@ TEST_F(LevelPicturesScene, HeadlessEveryLevelHasAnEmptyPictureWaitingForItsCamer
         for (platform::MeshRenderer* r : renderers) {
             if (r->transform().IsChildOf(*own)) continue;
             platform::Bounds b = r->bounds();
-            nearest = std::min(nearest, glm::length(glm::max(glm::abs(c->transform().position() - b.center) -
-                                                                 b.extents, platform::Vector3(0))));
+            nearest = std::min(nearest, glm::length(glm::max(glm::abs(c->transform().position() - b.center) - b.extents,
+                                                             platform::Vector3(0))));
         }
         EXPECT_GT(nearest, c->farClipPlane) << c->transform().parent()->gameObject().name;
     }

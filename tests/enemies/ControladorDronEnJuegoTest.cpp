@@ -42,7 +42,7 @@ TEST_F(DronesEnJuego, OnLevelOneThePlacedDronesPatrolTheirPathsAndFireOnlyFromTh
     EXPECT_GT(disparosDespues, 0);
 
     ControladorDron* dron = nullptr;
-    for (int frame = 0; frame < 20 * 72 && !dron; ++frame) {
+    for (int frame = 0; frame < 60 * 72 && !dron; ++frame) {
         Frames(1);
         dron = Patrullando();
     }

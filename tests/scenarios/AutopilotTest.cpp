@@ -43,7 +43,8 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     o.autopilot = true;
     o.seed = 2;
     Launch(o);
-    Frames(2);
+    // It shoots the menu's start button first.
+    for (int i = 0; i < 144 && player().estadoActual != PlayerVR::jugando; ++i) Frames(1);
     ASSERT_EQ(player().estadoActual, PlayerVR::jugando);
     int arcos = 0;
     float cuentaAtras = player().segundosParaCheckPoint;

@@ -361,11 +361,13 @@ std::vector<Fila> Filas() {
          },
          ManagerSonidos::explosion, true, false, [](Diana& d) { EXPECT_EQ(d.f.puntos->targetsDestridos, 0); }},
         {"a menu button is pressed", "boton",
+         [](Diana& d) { d.objetivo.AddComponent<BotonMenu>(); },
+         -1, true, false,
          [](Diana& d) {
-             d.objetivo.AddComponent<BotonMenu>();
-             Sonido(d.objetivo);
-         },
-         -1, true, false, [](Diana& d) { EXPECT_TRUE(d.objetivo.GetComponent<platform::AudioSource>()->isPlaying()); }},
+             const BotonMenu& boton = *d.objetivo.GetComponent<BotonMenu>();
+             EXPECT_TRUE(boton.botonBloqueado) << "the hit was taken";
+             EXPECT_TRUE(boton.manoDerechaMeDisparo);
+         }},
         {"loose pieces of a group all fly off on their own", "piezaRota",
          [](Diana& d) {
              Padre(d, "Restos");

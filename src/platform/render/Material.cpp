@@ -42,7 +42,9 @@ Material::TextureTransform& Material::TransformOf(std::string_view property) {
     return it->second;
 }
 
-void Material::SetTextureOffset(std::string_view property, const Vector2& offset) { TransformOf(property).offset = offset; }
+void Material::SetTextureOffset(std::string_view property, const Vector2& offset) {
+    TransformOf(property).offset = offset;
+}
 
 Vector2 Material::GetTextureOffset(std::string_view property) const {
     auto it = textures_.find(property);

@@ -66,8 +66,9 @@ void Texture::SetPixel(int x, int y, const Color& c) {
         pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
         for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
     }
-    std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                        static_cast<std::size_t>(x)) * 4;
+    std::uint8_t* p =
+        pixels_.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
@@ -76,8 +77,9 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Black();
-    const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                              static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        pixels_.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

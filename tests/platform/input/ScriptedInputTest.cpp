@@ -50,7 +50,12 @@ TEST_F(ScriptedInputTest, BadLinesAreRejectedNamingTheLineAndTheProblem) {
         {"nan key Escape 1", "input:1: bad time 'nan'"},
         {"1e999 key Escape 1", "input:1: bad time '1e999'"},
         {"-1 key Escape 1", "input:1: time must be a number of seconds >= 0, got -1"},
-        {"1 keys Escape 1", "input:1: unknown kind 'keys' (expected key, axis or button)"},
+        {"1 keys Escape 1", "input:1: unknown kind 'keys' (expected key, axis, button or aim)"},
+        {"1 aim 1 2", "input:1: expected '<seconds> aim <x> <y> <z>' or '<seconds> aim off'"},
+        {"1 aim 1 2 3 4", "input:1: expected '<seconds> aim <x> <y> <z>'"},
+        {"1 aim 1 nan 3", "input:1: expected '<seconds> aim <x> <y> <z>'"},
+        {"1 aim on", "input:1: expected '<seconds> aim <x> <y> <z>'"},
+        {"-2 aim 0 0 0", "input:1: time must be a number of seconds >= 0, got -2"},
         {"1 Key Escape 1", "input:1: unknown kind 'Key'"},
         {"1 key Foo 1", "input:1: unknown key 'Foo'"},
         {"1 key return 1", "input:1: unknown key 'return'"},
@@ -68,6 +73,23 @@ TEST_F(ScriptedInputTest, BadLinesAreRejectedNamingTheLineAndTheProblem) {
         EXPECT_FALSE(ScriptedInput::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << "for '" << c.text << "' got: " << error;
     }
+}
+
+TEST_F(ScriptedInputTest, AnAimHoldsItsPointUntilTheNextAimLineOrOff) {
+    std::string error;
+    auto script = ScriptedInput::Parse("0.5 aim 1 2.5 -3\n1 aim off\n2 aim 0 1 5 # start button\n", error);
+    ASSERT_TRUE(script) << error;
+    script->Apply(0.2);
+    EXPECT_FALSE(script->aim());
+    script->Apply(0.6);
+    ASSERT_TRUE(script->aim());
+    EXPECT_EQ(*script->aim(), platform::Vector3(1, 2.5f, -3));
+    script->Apply(0.9);
+    EXPECT_TRUE(script->aim()) << "it holds";
+    script->Apply(1.0);
+    EXPECT_FALSE(script->aim());
+    script->Apply(3);
+    EXPECT_EQ(*script->aim(), platform::Vector3(0, 1, 5));
 }
 
 TEST_F(ScriptedInputTest, LoadFileNamesTheFileInErrors) {
@@ -138,8 +160,8 @@ TEST_F(ScriptedInputTest, ErrorsQuoteAShortPrintableExcerptOfTheLine) {
         {"1 key Esc\x1b[2J\a\x7f 1", "input:1: unknown key 'Esc\\x1b[2J\\x07\\x7f'"},
         {std::string("1\0 key Escape 1", 15), "input:1: bad time '1\\x00' (seconds)"},
         {"1 axis Vertical 1e5\x9b", "input:1: bad value '1e5\\x9b' for axis 'Vertical'"},
-        {std::string(500, 'y'), "input:1: expected '<seconds> key|axis|button <name> <value>', got '" +
-                                    std::string(77, 'y') + "...'"},
+        {std::string(500, 'y'), "input:1: expected '<seconds> key|axis|button <name> <value>' or '<seconds> aim "
+                                "<x> <y> <z>', got '" + std::string(77, 'y') + "...'"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -177,7 +177,14 @@ TEST_F(TexturePictures, ACameraWithATargetDrawsIntoItAndTheSurfacesSamplingItSho
     marker.transform().setLocalPosition({0, 2, 5});
     marker.transform().setLocalScale({1, 0.5f, 1});
     marker.AddComponent<MeshRenderer>(Mesh::Cube(), Unlit(kGreen));
-    for (GameObject* go : {&stage, &cube, &marker}) go->layer = kStageLayer;
+    // A half-clear pane low on the right must tint the picture without thinning its alpha.
+    auto pane = Unlit({1, 1, 1, 0.5f});
+    pane->renderMode = Material::RenderMode::Transparent;
+    GameObject& glass = world.CreateGameObject("Cristal", &stage.transform());
+    glass.transform().setLocalPosition({2.46f, -1.385f, 3});
+    glass.transform().setLocalScale({0.5f, 0.5f, 1});
+    glass.AddComponent<MeshRenderer>(Mesh::Quad(), pane);
+    for (GameObject* go : {&stage, &cube, &marker, &glass}) go->layer = kStageLayer;
 
     auto picture = std::make_shared<Texture>(128, 72, "Foto");
     GameObject& eye = world.CreateGameObject("CamaraFoto", &stage.transform());
@@ -220,6 +227,8 @@ TEST_F(TexturePictures, ACameraWithATargetDrawsIntoItAndTheSurfacesSamplingItSho
     ImageStats::Rect green = read.BoundsOfNear(kGreen, 0.05f);
     EXPECT_GT(green.width, 0);
     EXPECT_LT(green.y + green.height, 36) << "read back top row first: the marker is in the upper half";
+    EXPECT_LT(Distance(read.At(115, 64), {0.5f, 0.5f, 1, 1}), 2 * kByte);
+    EXPECT_EQ(rgba[(64 * 128 + 115) * 4 + 3], 255) << "a picture stays opaque under transparent surfaces";
 
     cubeColour->setColor(kYellow);
     check(Shot("target-kept"), {kMagenta, kGreen, kBlue});

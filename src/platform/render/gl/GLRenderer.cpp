@@ -324,7 +324,7 @@ struct Instance {
     float model[16];
     float color[4];
     float emission[4];
-    float specular[4];  // rgb, exponent
+    float specular[4];     // rgb, exponent
     float uvTransform[4];  // scale xy, offset zw of the sampled texture property
 };
 static_assert(sizeof(Instance) == 128);
@@ -347,7 +347,7 @@ struct GpuMesh {
 // A texture's GL copy; a camera drawing into it adds a framebuffer with a depth buffer of the same size.
 struct GpuTexture {
     GLuint name = 0, framebuffer = 0, depth = 0;
-    int width = 0, height = 0;                  // of the GL storage, at least 1 x 1
+    int width = 0, height = 0;                        // of the GL storage, at least 1 x 1
     int framebufferWidth = 0, framebufferHeight = 0;  // of the depth buffer
     std::uint32_t version = 0;
     int filter = -1, wrap = -1;  // Texture::FilterMode and WrapMode last given to GL
@@ -360,7 +360,7 @@ struct DrawItem {
     const Mesh* mesh;
     const Material* material;
     const TexturePtr* texture;  // the material's sampled texture, null when it has none
-    float distance;  // camera to bounds centre, for sorting transparent ones
+    float distance;             // camera to bounds centre, for sorting transparent ones
     std::uint8_t lit;
     std::uint8_t mode;  // Material::RenderMode
 };
@@ -456,8 +456,8 @@ struct GLRenderer::Impl {
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
-    GLuint whiteTexture = 0;  // bound for materials without a texture
-    GLuint drawingInto = 0;   // the texture the current camera draws into, never sampled meanwhile
+    GLuint whiteTexture = 0;          // bound for materials without a texture
+    GLuint drawingInto = 0;           // the texture the current camera draws into, never sampled meanwhile
     std::vector<std::uint8_t> blank;  // the black a texture without pixels starts as
     Material defaultMaterial{"Default", "Standard"};
     Material defaultSpriteMaterial{"Default-Particle", "Particles"};
@@ -686,11 +686,12 @@ struct GLRenderer::Impl {
         gl.VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
         gl.EnableVertexAttribArray(kUv);
         gl.VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-        const GLuint instanced[] = {kModel, kModel + 1, kModel + 2, kModel + 3, kColor, kEmission, kSpecular, kUvTransform};
-        for (GLuint a : instanced) {
+        for (GLuint a = kModel; a <= kSpecular; ++a) {
             gl.EnableVertexAttribArray(a);
             gl.VertexAttribDivisor(a, 1);
         }
+        gl.EnableVertexAttribArray(kUvTransform);
+        gl.VertexAttribDivisor(kUvTransform, 1);
         gl.BindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(mesh.indices.size());
         m.version = mesh.version();
@@ -930,8 +931,6 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
         case Camera::ClearFlags::Nothing:
             break;
     }
-    // A picture in a texture stays opaque where the clear made it so: blended surfaces must not thin its alpha.
-    if (drawingInto) gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (drawSky) {
         RenderSettings::SkyColors sc = RenderSettings::SkyColorsOf(*skybox);
         gl.UseProgram(skyProgram);
@@ -951,6 +950,10 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthMask(GL_TRUE);
     }
+
+    // A picture in a texture stays opaque where the clear or the sky made it so: blended surfaces must not thin
+    // its alpha.
+    if (drawingInto) gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
     // What the camera sees.
     opaque.clear();
