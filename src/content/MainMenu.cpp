@@ -428,13 +428,13 @@ void MenuRoto(Constructor& k, GameObject& raiz) {
 
 }  // namespace
 
-GameObject& MainMenu::Build(GameObject& startSegment, PlayerVR&, const SceneMaterials& materials) {
+GameObject& MainMenu::Build(GameObject& startSegment, Puntos& marcador, const SceneMaterials& materials) {
     GameObject& raiz = SceneBuilder::Node("MenuInicial", startSegment, {0, 0, -4 + kDistancia});
     auto& click = raiz.AddComponent<platform::AudioSource>();
     click.outputGroup = "FX";
     click.clip = Soundtrack::RenderEffect(SoundEffect::MenuClick);
     auto& menu = raiz.AddComponent<ControladorMenu>();
-    Puntos* puntos = Puntos::instance.get();
+    Puntos* puntos = &marcador;
 
     Constructor k{menu, materials, {}, {}, {}, {}, {}, {}};
     k.cara = SceneMaterials::Lit("BotonCara", {0.05f, 0.08f, 0.14f, 1}, {0.4f, 0.5f, 0.7f, 1}, {0.02f, 0.06f, 0.12f, 1});

@@ -4,6 +4,7 @@
 #include "content/PlayerRig.h"
 #include "content/SceneBuilder.h"
 #include "content/MusicLibrary.h"
+#include "content/LevelPictures.h"
 #include "content/MainMenu.h"
 #include "content/MusicScenery.h"
 #include "content/SceneMaterials.h"
@@ -84,7 +85,8 @@ void MainScene::Build(platform::World&, const Settings& settings) {
 
     GameObject& managers = SceneBuilder::Node("Managers", nullptr);
     managers.AddComponent<AccionesJugador>();
-    managers.AddComponent<Puntos>().efectoPuntosPrefab = &ScorePopup::BuildTemplate();
+    auto& puntos = managers.AddComponent<Puntos>();
+    puntos.efectoPuntosPrefab = &ScorePopup::BuildTemplate();
     auto& sonidos = managers.AddComponent<ManagerSonidos>();
     auto& calidad = managers.AddComponent<ManagerCalidad>();
     GameObject& music = SceneBuilder::Node("Musica", managers);
@@ -97,7 +99,8 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     GameObject& start = TrackContent::BuildStartSegment(materials);
     escenario.AddToStartSegment(start);
     GameObject& player = PlayerRig::Build(start.transform(), materials);
-    start.GetComponent<TramosInicialFinal>()->menu = &MainMenu::Build(start, *player.GetComponent<PlayerVR>(), materials);
+    GameObject& menu = MainMenu::Build(start, puntos, materials);
+    start.GetComponent<TramosInicialFinal>()->menu = &menu;
     GameObject& ring = TrackContent::BuildRing(materials);
     escenario.AddToSegment(ring.transform().Find("Tramo1")->gameObject());
     GameObject& sun = SceneBuilder::Node("Luz", nullptr, {0, 10, 0}, {50, -30, 0});
@@ -112,6 +115,7 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     vr.tramoInicial = start.GetComponent<TramosInicialFinal>();
     vr.audioSourceMusica = &musicSource;
     LevelLook(vr, materials);
+    menu.GetComponent<ControladorMenu>()->imagenesNiveles = LevelPictures::Build(vr);
     auto library = std::make_shared<MusicLibrary>(MusicLibrary::Options{settings.musicFolder, settings.silentMusic});
     SoundContent::Wire(sonidos, vr, musicSource, library, settings.waitForMusic);
     // The right blaster is built first.

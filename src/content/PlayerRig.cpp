@@ -56,10 +56,10 @@ void StatusLabels(GameObject& head) {
         actualizarLabelEstado::LabelEstado informacion;
         float x;
     };
-    // Left of the centre, clear of the right-hand blaster that hangs low on the right of the view.
-    constexpr Label labels[] = {{"Score", "#score", actualizarLabelEstado::score, -0.8f},
-                                {"Song", "#song", actualizarLabelEstado::porcentaje, -0.25f},
-                                {"Time", "#time", actualizarLabelEstado::tiempo, 0.28f}};
+    // Within the menu's middle panel and left of the centre, clear of the right-hand blaster low on the right.
+    constexpr Label labels[] = {{"Score", "#score", actualizarLabelEstado::score, -0.5f},
+                                {"Song", "#song", actualizarLabelEstado::porcentaje, -0.1f},
+                                {"Time", "#time", actualizarLabelEstado::tiempo, 0.25f}};
     // Low in the view (26 degrees down), below the menu's start button and above its help panel.
     GameObject& row = SceneBuilder::Node("EstadoPartida", head, {0, -0.72f, 1.5f});
     for (const Label& l : labels) {
@@ -136,9 +136,11 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
 
     GameObject& pause = SceneBuilder::Hidden(SceneBuilder::Node("TextoPause", nullptr));
     pause.layer = platform::Layers::NameToLayer("UI");
-    pause.AddComponent<platform::TextMesh>().text = "PAUSE";
+    pause.AddComponent<platform::TextMesh>().text = "#pause";
+    pause.AddComponent<TraducirEsteTexto>();
     GameObject& noController = SceneBuilder::Hidden(SceneBuilder::Node("TextoMandoConectado", head, {0, 0, 1.5f}));
-    noController.AddComponent<platform::TextMesh>().text = "No controller connected";
+    noController.AddComponent<platform::TextMesh>().text = "#noController";
+    noController.AddComponent<TraducirEsteTexto>();
     GameObject& fps = SceneBuilder::Hidden(SceneBuilder::Node("FpsCounter", head, {0.5f, 0.4f, 1.5f}));
     fps.AddComponent<platform::TextMesh>();
     fps.AddComponent<platform::FrameRateText>();

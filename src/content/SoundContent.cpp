@@ -7,6 +7,7 @@
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
 #include "menu/ManagerSonidos.h"
+#include "menu/TraducirEsteTexto.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/PendingClip.h"
@@ -57,7 +58,8 @@ void SoundContent::Wire(ManagerSonidos& s, PlayerVR& player, platform::AudioSour
         auto* menu = platform::World::Current().FindObjectOfType<ControladorMenu>();
         if (platform::Transform* head = player.cabeza.get(); head && menu) {
             auto& loading = SceneBuilder::Text("TextoCargando", head->gameObject(), {0, -0.25f, 1.5f},
-                                               "Loading music...", 0.05f);
+                                               "#loadingMusic", 0.05f);
+            loading.gameObject().AddComponent<TraducirEsteTexto>();
             menu->textoCargando = &SceneBuilder::Hidden(loading.gameObject());
         }
     }

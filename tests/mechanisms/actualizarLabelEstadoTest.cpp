@@ -4,6 +4,7 @@
 
 #include "flow/PlayerVR.h"
 #include "mechanisms/actualizarLabelEstado.h"
+#include "menu/TraducirEsteTexto.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
@@ -85,7 +86,9 @@ TEST_F(LabelsEnLaCabeza, TheHeadCarriesTheThreeLabelsUnderTheirCaptionsAndTheyFo
         const std::string kind = std::string(l.path).substr(std::string("EstadoPartida/Label").size());
         const platform::TextMesh* caption = Texto(std::string(l.path) + "/Caption" + kind);
         ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->text, l.caption);
+        const auto* traduccion = caption->gameObject().GetComponent<TraducirEsteTexto>();
+        ASSERT_NE(traduccion, nullptr) << "the caption follows the language";
+        EXPECT_EQ(traduccion->textoOriginal, l.caption);
         // In front of the eyes and below them, the caption above its value.
         const platform::Vector3 local = player().cabeza->InverseTransformPoint(valor->transform().position());
         EXPECT_GT(local.z, 1);

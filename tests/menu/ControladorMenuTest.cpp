@@ -16,6 +16,7 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Prefs.h"
 #include "support/GameFixture.h"
+#include "support/ScopedEnv.h"
 
 using namespace game;
 using game::testing::GameFixture;
@@ -25,6 +26,9 @@ namespace {
 // The menu of the main scene, driven by its buttons' actions as the hit dispatch calls them.
 class Menu : public GameFixture {
 protected:
+    // The texts these tests read are the English ones.
+    game::testing::ScopedEnv lcAll{"LC_ALL", "en_US.UTF-8"};
+
     void SetUp() override {
         Launch();
         Frames(2);

@@ -19,7 +19,8 @@ public:
     float farClipPlane = 400;
     int depth = 0;  // cameras draw in increasing depth
     // Null: the screen. Otherwise the camera draws only into this texture, at its size with a depth buffer of its
-    // own, before every screen camera; materials sampling the texture then show that picture.
+    // own, before every screen camera; materials sampling the texture then show that picture. Enabled, it draws
+    // every frame; disabled, only when asked with Render().
     TexturePtr targetTexture;
     // Drawn instead of the scene's sky (RenderSettings::skybox) when this camera clears to Skybox.
     MaterialPtr skybox;
