@@ -21,10 +21,11 @@ void Crosshair::Crear(platform::World& world) {
     // The torus lies around its y axis: turned so that axis points along the mark's forward, at the eye.
     aro.transform().setLocalEulerAngles({90, 0, 0});
     auto material = std::make_shared<platform::Material>("Mira", "Unlit");
-    material->SetColor("_Color", {0.6f, 1, 1, 0.9f});
+    material->SetColor("_Color", kColor);
     material->renderMode = platform::Material::RenderMode::Additive;
     material->alwaysOnTop = true;
     aro.AddComponent<platform::MeshRenderer>(platform::Mesh::Torus(), material);
+    material_ = material;
     mira_ = &mira;
     for (CrossbowShoot* arma : world.FindObjectsOfType<CrossbowShoot>(true))
         (arma->derecho ? derecha_ : izquierda_) = arma;
@@ -54,6 +55,12 @@ void Crosshair::OnAnimate(platform::World& world) {
     const Vector3 haciaElOjo = ojo - punto;
     const float distancia = glm::length(haciaElOjo);
     if (distancia < 1e-3f) return;
+    // The blaster hangs below the eye: a shot can pass under what the ring is drawn over (a menu button) and land
+    // behind it. The ring then turns amber, so the player knows the shot misses what it seems to cover.
+    platform::RaycastHit delante;
+    const bool tapado = platform::Physics::Raycast(ojo, -haciaElOjo / distancia, distancia - 0.05f, delante,
+                                                   arma->layersIgnorados);
+    if (material_) material_->SetColor("_Color", tapado ? kColorTapado : kColor);
     platform::Transform& t = mira_->transform();
     t.setPosition(punto);
     t.setRotation(platform::Quaternions::LookRotation(haciaElOjo / distancia));

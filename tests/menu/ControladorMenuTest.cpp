@@ -263,3 +263,30 @@ TEST_F(Menu, AStartDuringACelebrationThatCannotBeInterruptedWritesTheSettingsOnl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menu, TheUnlockAnimationLiftsThePictureThrowsThePadlockAndSettlesBack) {
+    platform::Transform& foto = *menu().imagenNivel;
+    const platform::Vector3 p0 = foto.localPosition(), s0 = foto.localScale();
+    int desbloqueos = 0;
+    menu().eventoDesbloqueo.Subscribe([&](int) { ++desbloqueos; });
+    menu().IniciarAnimacionDesbloqueo();
+    EXPECT_EQ(desbloqueos, 1);
+    EXPECT_TRUE(menu().sndDesbloquearCandado && menu().sndDesbloquearCandado->isPlaying());
+    Seconds(1.3);
+    EXPECT_GT(foto.localScale().x, s0.x + 0.25f) << "lifted and grown";
+    EXPECT_LT(foto.localPosition().z, p0.z - 0.1f) << "towards the player";
+    EXPECT_TRUE(Activo(menu().nivelLock));
+    Seconds(0.5);
+    ASSERT_TRUE(menu().candado->activeSelf()) << "the padlock flies";
+    Seconds(1.2);
+    EXPECT_FALSE(Activo(menu().nivelLock)) << "the lock is gone";
+    Seconds(2);
+    EXPECT_NEAR(glm::distance(foto.localPosition(), p0), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(foto.localScale(), s0), 0, 1e-4f);
+    EXPECT_FALSE(menu().candado->activeSelf());
+    EXPECT_EQ(menu().candado->transform().parent(), &menu().nivelLock->transform()) << "ready for the next time";
+}
+
+}  // namespace
