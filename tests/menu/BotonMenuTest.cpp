@@ -95,12 +95,13 @@ TEST_F(BotonFixture, ANonDestructibleButtonAcceptsAHitHalfASecondAfterTheLast) {
 
 TEST_F(BotonFixture, BrokenCopiesFlyApartAndNoMoreThanFiveStayOut) {
     Build(true);
-    platform::GameObject* primera = nullptr;
+    platform::Ref<platform::GameObject> primeraRef;
     for (int i = 0; i < 6; ++i) {
         boton->DisparoEnBoton(false);
         if (i == 0) {
             ASSERT_EQ(boton->dianasRotas.size(), 1u);
-            primera = boton->dianasRotas.front().get();
+            primeraRef = boton->dianasRotas.front();
+            platform::GameObject* primera = primeraRef.get();
             ASSERT_TRUE(primera && primera->activeSelf());
             for (int k = 0; k < primera->transform().childCount(); ++k) {
                 auto* cuerpo = primera->transform().GetChild(k)->gameObject().GetComponent<platform::Rigidbody>();
@@ -112,7 +113,6 @@ TEST_F(BotonFixture, BrokenCopiesFlyApartAndNoMoreThanFiveStayOut) {
     }
     EXPECT_EQ(boton->dianasRotas.size(), 5u);
     EXPECT_EQ(CopiasVivas(), 5);
-    platform::Ref<platform::GameObject> primeraRef(primera);
     EXPECT_FALSE(primeraRef) << "the oldest went when the sixth broke";
     // Each copy shrinks away 4 s after its button came back, within 2 s.
     Seconds(4.2 + 2.1);
