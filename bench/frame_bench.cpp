@@ -62,7 +62,7 @@ bool StepUntil(game::GameSession& g, long long limit, F done) {
 }
 
 // Waits for the menu and picks the level there, as the menu's level jump does (locked or not); then a fresh
-// autopilot (each plays one run) presses Return.
+// autopilot (each plays one run) shoots the start button.
 bool StartRun(game::GameSession& g, int level) {
     const auto inMenu = [] {
         return game::PlayerVR::instance && game::PlayerVR::instance->estadoActual == game::PlayerVR::enMenu;
