@@ -35,9 +35,7 @@ namespace game {
 using platform::Color;
 using platform::GameObject;
 
-namespace {
-
-void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
+void MainScene::LevelLook(PlayerVR& vr, const SceneMaterials& m) {
     vr.materialSuelo = m.suelo;
     vr.materialParedes = m.paredes;
     vr.materialAcentos = m.acentos;
@@ -72,8 +70,6 @@ void LevelLook(PlayerVR& vr, const SceneMaterials& m) {
         vr.colorReflejoDelNivel.push_back(l.glint);
     }
 }
-
-}  // namespace
 
 void MainScene::Build(platform::World&, const Settings& settings) {
     CapasDelJuego::Configurar();

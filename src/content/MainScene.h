@@ -8,6 +8,9 @@ class World;
 
 namespace game {
 
+class PlayerVR;
+struct SceneMaterials;
+
 // The scene the game runs in: managers, the start/end segment with the menu, the player rig and the ring.
 class MainScene {
 public:
@@ -24,6 +27,8 @@ public:
     // Registers the builder with SceneManager under kName.
     static void Register(const Settings& settings);
     static void Register() { Register(Settings{}); }
+    // The fifteen level looks (sky, floor and wall colour, glint) onto the player, with the materials they recolour.
+    static void LevelLook(PlayerVR& vr, const SceneMaterials& m);
 };
 
 }  // namespace game

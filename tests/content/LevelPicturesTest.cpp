@@ -8,6 +8,8 @@
 
 #include "content/CapasDelJuego.h"
 #include "content/LevelPictures.h"
+#include "content/MainScene.h"
+#include "content/SceneMaterials.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -29,29 +31,6 @@ namespace {
 
 constexpr int kW = LevelPictures::kWidth, kH = LevelPictures::kHeight;
 
-struct Look {
-    Color top, horizon, main, glint;
-};
-
-// The game's fifteen looks: sky overhead, sky at the horizon, floor and wall colour, glint.
-const Look kLooks[] = {
-    {{0.02f, 0.02f, 0.08f, 1}, {0.25f, 0.05f, 0.40f, 1}, {0.10f, 0.10f, 0.20f, 1}, {0.6f, 0.2f, 1.0f, 1}},
-    {{0.00f, 0.05f, 0.06f, 1}, {0.00f, 0.35f, 0.40f, 1}, {0.05f, 0.15f, 0.15f, 1}, {0.1f, 0.9f, 1.0f, 1}},
-    {{0.08f, 0.02f, 0.02f, 1}, {0.45f, 0.10f, 0.05f, 1}, {0.20f, 0.08f, 0.06f, 1}, {1.0f, 0.4f, 0.1f, 1}},
-    {{0.02f, 0.06f, 0.02f, 1}, {0.10f, 0.40f, 0.15f, 1}, {0.06f, 0.16f, 0.08f, 1}, {0.3f, 1.0f, 0.4f, 1}},
-    {{0.06f, 0.00f, 0.08f, 1}, {0.50f, 0.05f, 0.35f, 1}, {0.18f, 0.05f, 0.16f, 1}, {1.0f, 0.3f, 0.8f, 1}},
-    {{0.07f, 0.06f, 0.00f, 1}, {0.50f, 0.40f, 0.05f, 1}, {0.18f, 0.15f, 0.04f, 1}, {1.0f, 0.9f, 0.3f, 1}},
-    {{0.00f, 0.02f, 0.09f, 1}, {0.05f, 0.15f, 0.55f, 1}, {0.04f, 0.08f, 0.22f, 1}, {0.3f, 0.5f, 1.0f, 1}},
-    {{0.05f, 0.05f, 0.05f, 1}, {0.35f, 0.35f, 0.38f, 1}, {0.14f, 0.14f, 0.15f, 1}, {0.9f, 0.9f, 1.0f, 1}},
-    {{0.09f, 0.03f, 0.00f, 1}, {0.55f, 0.22f, 0.02f, 1}, {0.22f, 0.10f, 0.03f, 1}, {1.0f, 0.6f, 0.2f, 1}},
-    {{0.00f, 0.07f, 0.04f, 1}, {0.00f, 0.45f, 0.28f, 1}, {0.03f, 0.18f, 0.12f, 1}, {0.2f, 1.0f, 0.7f, 1}},
-    {{0.08f, 0.00f, 0.03f, 1}, {0.55f, 0.02f, 0.12f, 1}, {0.20f, 0.03f, 0.07f, 1}, {1.0f, 0.2f, 0.4f, 1}},
-    {{0.03f, 0.00f, 0.09f, 1}, {0.20f, 0.02f, 0.55f, 1}, {0.09f, 0.04f, 0.22f, 1}, {0.6f, 0.4f, 1.0f, 1}},
-    {{0.05f, 0.07f, 0.00f, 1}, {0.35f, 0.50f, 0.02f, 1}, {0.13f, 0.18f, 0.03f, 1}, {0.8f, 1.0f, 0.2f, 1}},
-    {{0.00f, 0.04f, 0.08f, 1}, {0.02f, 0.30f, 0.55f, 1}, {0.03f, 0.12f, 0.20f, 1}, {0.2f, 0.7f, 1.0f, 1}},
-    {{0.09f, 0.05f, 0.06f, 1}, {0.60f, 0.35f, 0.40f, 1}, {0.22f, 0.14f, 0.16f, 1}, {1.0f, 0.8f, 0.9f, 1}},
-};
-
 // Fraction of pixels where the two pictures differ by more than `threshold` in some channel.
 double FractionDifferent(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int threshold) {
     std::size_t different = 0;
@@ -70,14 +49,7 @@ protected:
         GameObject& holder = world.CreateGameObject("Player");
         holder.SetActive(false);
         vr = &holder.AddComponent<PlayerVR>();
-        for (const Look& l : kLooks) {
-            auto sky = std::make_shared<platform::Material>("Cielo", "Skybox");
-            sky->SetColor("_SkyTint", l.top);
-            sky->SetColor("_GroundColor", l.horizon);
-            vr->skyboxesDelNivel.push_back(sky);
-            vr->colorPrincipalDelNivel.push_back(l.main);
-            vr->colorReflejoDelNivel.push_back(l.glint);
-        }
+        MainScene::LevelLook(*vr, materials);
         GameObject& sun = world.CreateGameObject("Luz");
         sun.transform().setLocalEulerAngles({50, -30, 0});
         sun.AddComponent<platform::Light>().intensity = 0.9f;
@@ -96,6 +68,7 @@ protected:
 
     platform::World world;
     PlayerVR* vr = nullptr;
+    SceneMaterials materials = SceneMaterials::Create();
 };
 
 TEST_F(LevelPicturesScene, HeadlessEveryLevelHasAnEmptyPictureWaitingForItsCamera) {
@@ -162,7 +135,10 @@ TEST_F(LevelPicturesScene, DrawnOffScreenThePicturesShowTheirLooksOnceAndDifferF
         platform::ImageStats img(rgba[i], kW, kH);
         EXPECT_GT(img.DistinctColors(), 300) << "a blank or flat picture";
         EXPECT_GT(img.LumaVariance(), 0.002);
-        const Look& look = kLooks[(level - 1) % 15];
+        const std::size_t i = static_cast<std::size_t>((level - 1) % 15);
+        const struct {
+            Color horizon, glint;
+        } look{platform::RenderSettings::SkyColorsOf(*vr->skyboxesDelNivel[i]).horizon, vr->colorReflejoDelNivel[i]};
         // The sky of the level shows above the corridor, its glint along the edges, and the corridor is dark.
         EXPECT_GT(img.FractionNear(look.horizon, 0.12f, {0, 0, kW, kH / 2}), 0.02) << "the level's sky";
         EXPECT_GT(img.CountNear(look.glint, 0.2f), 150) << "the glint colour's edges";
