@@ -186,6 +186,12 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
         const bool disparo = touched.GetComponent<ControladorDisparoDron>() != nullptr;
         cause_["cause"] = !disparo ? "obstacle" : touched.name == "DisparoTorreta" ? "turret shot" : "drone shot";
         cause_["with"] = touched.name;
+        if (const PlayerVR* player = PlayerVR::instance) {
+            const auto p = player->transform().position();
+            const auto q = touched.transform().position();
+            cause_["at"] = {p.x, p.y, p.z};
+            cause_["withAt"] = {q.x, q.y, q.z};
+        }
         cause_["tag"] = touched.tag;
         if (const Obstaculo* module = touched.GetComponentInParent<Obstaculo>())
             cause_["module"] = Obstaculo::NombreTipo(module->tipoTramo);
