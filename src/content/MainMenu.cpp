@@ -23,7 +23,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "score/ManagerLeaderboard.h"
 #include "score/Puntos.h"
+#include "score/TablaLeaderboard.h"
 
 namespace game {
 
@@ -365,7 +367,18 @@ void PanelPartida(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
     k.Boton(tabla, "BotonLeaderboardSiguiente", {0.42f, 0.01f, 0}, 0.12f, 0.1f, ">", false, false)
         .accionBoton.Subscribe([c = platform::Ref<ControladorMenu>(&menu)] { if (c) c->CambiarLeaderboard(1); }, &menu);
     menu.textoNivelLeaderboard = &k.Texto(tabla, "TextoNivelLeaderboard", {0, 0.01f, -0.01f}, "", kEtiqueta, kBlanco);
-    k.Clave(tabla, "Vacia", {0, -0.13f, -0.01f}, "#leaderboardEmpty", kPequeno, kTenue);
+    // The display: its table look (empty until a records service fills it) and its loading look.
+    auto& referencias = tabla.AddComponent<TablaLeaderboard>();
+    GameObject& tablas = SceneBuilder::Node("Tablas", tabla);
+    k.Clave(tablas, "Vacia", {0, -0.13f, -0.01f}, "#leaderboardEmpty", kPequeno, kTenue);
+    referencias.tablas = &tablas;
+    GameObject& cargando = SceneBuilder::Hidden(SceneBuilder::Node("Loading", tabla));
+    k.Clave(cargando, "Texto", {0, -0.13f, -0.01f}, "#loadingTable", kPequeno, kTenue);
+    referencias.loading = &cargando;
+    auto& display = tabla.AddComponent<ManagerLeaderboard>();
+    display.leaderboardMenu = &referencias;
+    menu.managerLeaderboard = &display;
+    if (puntos) puntos->managerLeaderboard = &display;
 }
 
 // Small controller models for the help panel: one for each family the menu tells apart.

@@ -27,6 +27,8 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Prefs.h"
 #include "score/ControladorPlayerPrefs.h"
+#include "score/LogrosRecords.h"
+#include "score/ManagerLeaderboard.h"
 #include "score/Puntos.h"
 
 namespace game {
@@ -40,6 +42,8 @@ using platform::Vector3;
 namespace {
 
 constexpr int kNiveles = 30;
+// Results asked for per leaderboard page.
+constexpr int kResultadosPorTabla = 13;
 // The picture's face normal, pointing away from the player: the unlock animation lifts it the other way.
 const Vector3 kDetrasDeLaFoto{0, 0, 1};
 
@@ -209,8 +213,11 @@ void ControladorMenu::SeleccionarNivel(int nivel) {
     p.nivelActual = nivel;
     if (nivelMostradoEnLaTabla != nivel) {
         ultimaVezQueCambieDeLeaderboard = platform::Time::time();
-        // The leaderboard display and the records service come with the records front; without them the page
-        // stays where it is.
+        if (managerLeaderboard && LogrosRecords::instance) {
+            managerLeaderboard->PonerTablaCargando();
+            ultimoNivelQuePediTabla = nivel;
+            SetText(textoNivelLeaderboard, TextoNivel(nivel));
+        }
     }
     p.personalizarEscenarioSegunNivel();
     ActualizarPanelNivelActual();
@@ -388,11 +395,18 @@ void ControladorMenu::CambiarLeaderboard(int siguiente) {
     ultimoNivelQuePediTabla = std::clamp(ultimoNivelQuePediTabla + siguiente, 1, kNiveles);
     SetText(textoNivelLeaderboard, TextoNivel(ultimoNivelQuePediTabla));
     ultimaVezQueCambieDeLeaderboard = platform::Time::time();
+    if (managerLeaderboard) managerLeaderboard->PonerTablaCargando();
     ReproducirSonidoMenu();
 }
 
-void ControladorMenu::PonerLeaderboardDeNivel(int) {
-    // Needs the leaderboard display and a records service; this build has neither yet, so no table is asked for.
+void ControladorMenu::PonerLeaderboardDeNivel(int nivel) {
+    LogrosRecords* records = LogrosRecords::instance;
+    if (!managerLeaderboard || !records) return;
+    nivelMostradoEnLaTabla = ultimoNivelQuePediTabla = nivel;
+    ultimaVezQueCambieDeLeaderboard = platform::Time::time();
+    managerLeaderboard->PonerTablaCargando();
+    records->ObtenerResultadosAlrededorMioConTop(Puntos::nombreTablas + std::to_string(nivel), kResultadosPorTabla);
+    SetText(textoNivelLeaderboard, TextoNivel(nivel));
 }
 
 void ControladorMenu::PonerLeaderboardAlFinalizarNivel() {

@@ -25,6 +25,7 @@ class Transform;
 namespace game {
 
 class BotonMenu;
+class ManagerLeaderboard;
 
 // The shootable main menu in the start segment: the level panel and its selection, starting a level (or blinking
 // the padlock of a locked one), breaking and restoring itself around a run, the unlock animation, the leaderboard
@@ -62,6 +63,7 @@ public:
     platform::WaitForSeconds esperaParaRestaurarMenu{3};
     bool boolMenuRoto = false;
     int porcentajeVolumenMusica = 90, porcentajeVolumenFX = 50, porcentajeSensibilidad = 50;
+    platform::Ref<ManagerLeaderboard> managerLeaderboard;
     platform::Ref<platform::GameObject> menuQuest, menuGo;
     int ultimoNivelQuePediTabla = 1;
     float ultimaVezQueCambieDeLeaderboard = 0;  // game time

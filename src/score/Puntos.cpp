@@ -18,6 +18,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/store/Prefs.h"
 #include "score/LogrosRecords.h"
+#include "score/ManagerLeaderboard.h"
 #include "track/MonedaMultiplicador.h"
 
 namespace game {
@@ -157,9 +158,10 @@ void Puntos::PartidaFinalizada(int nivelActual, bool nivelCompletado) {
     if (puntosActuales > puntosMaximosPorNivel[i]) {
         puntosMaximosPorNivel[i] = puntosActuales;
         if (Debugs::Logging()) platform::Log::Info("Subiendo records: Nivel ", nivelActual);
-        // The leaderboard display would show its loading look here; the menu has none yet.
-        if (LogrosRecords* records = LogrosRecords::instance)
+        if (LogrosRecords* records = LogrosRecords::instance) {
+            if (managerLeaderboard) managerLeaderboard->PonerTablaCargando();
             records->SubirRecord(nombreTablas + std::to_string(nivelActual), puntosActuales);
+        }
     }
     const bool record = puntosActuales > puntosMaximosAntes;
     if (porcentajeDeCancion > porcentajesMaximosPorNivel[i]) porcentajesMaximosPorNivel[i] = porcentajeDeCancion;

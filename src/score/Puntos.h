@@ -17,6 +17,8 @@ class TextMesh;
 
 namespace game {
 
+class ManagerLeaderboard;
+
 // Score of the run, song percentage and the status labels' strings, recomputed every 32nd frame from the run
 // counters; the voices; the floating score pop-up; and the per-level bests, kept in the preferences store.
 class Puntos final : public platform::ComponentOf<Puntos> {
@@ -72,6 +74,8 @@ public:
     int ticksSinPiropos = 0;
     // The warning has played for the current countdown; re-armed above 3 seconds.
     bool avisoTiempoSonado = false;
+    // The menu's leaderboard display; optional.
+    platform::Ref<ManagerLeaderboard> managerLeaderboard;
     // Runs ended, and of them completed, since launch.
     int partidasTerminadas = 0;
     int partidasCompletadas = 0;

@@ -208,6 +208,7 @@ public:
     std::vector<std::string> logros;
     void MarcarLogroCompletado(const std::string& id) override { logros.push_back(id); }
     void SubirRecord(const std::string&, int) override {}
+    void ObtenerResultadosAlrededorMioConTop(const std::string&, int) override {}
 };
 
 TEST_F(Endings, ACompletionMarksTheLevelsAchievementWhenARecordsServiceExists) {

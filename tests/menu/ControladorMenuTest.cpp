@@ -15,6 +15,9 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/store/Prefs.h"
+#include "score/LogrosRecords.h"
+#include "score/ManagerLeaderboard.h"
+#include "score/TablaLeaderboard.h"
 #include "support/GameFixture.h"
 #include "support/ScopedEnv.h"
 
@@ -287,6 +290,56 @@ TEST_F(Menu, TheUnlockAnimationLiftsThePictureThrowsThePadlockAndSettlesBack) {
     EXPECT_NEAR(glm::distance(foto.localScale(), s0), 0, 1e-4f);
     EXPECT_FALSE(menu().candado->activeSelf());
     EXPECT_EQ(menu().candado->transform().parent(), &menu().nivelLock->transform()) << "ready for the next time";
+}
+
+}  // namespace
+
+namespace {
+
+// A records service that only notes the tables asked for, with the game time of each request.
+class TablasPedidas final : public platform::ComponentOf<TablasPedidas, LogrosRecords> {
+public:
+    std::vector<std::pair<std::string, float>> pedidas;
+    void MarcarLogroCompletado(const std::string&) override {}
+    void SubirRecord(const std::string&, int) override {}
+    void ObtenerResultadosAlrededorMioConTop(const std::string& tabla, int n) override {
+        EXPECT_EQ(n, 13);
+        pedidas.emplace_back(tabla, platform::Time::time());
+    }
+};
+
+TEST_F(Menu, FastLeaderboardPagingAsksForOneTableOneAndAHalfSecondsAfterTheLastPage) {
+    auto& records = player().world().CreateGameObject("Records").AddComponent<TablasPedidas>();
+    const TablaLeaderboard& tabla = *menu().managerLeaderboard->leaderboardMenu;
+    float ultima = 0;
+    for (int i = 0; i < 5; ++i) {
+        menu().CambiarLeaderboard(1);
+        ultima = platform::Time::time();
+        Seconds(0.2);
+    }
+    EXPECT_TRUE(tabla.loading->activeSelf());
+    EXPECT_FALSE(tabla.tablas->activeSelf());
+    EXPECT_EQ(menu().textoNivelLeaderboard->text, "Level 6");
+    Seconds(1.1);
+    EXPECT_TRUE(records.pedidas.empty()) << "nothing until 1.5 s after the last page";
+    Seconds(0.3);
+    ASSERT_EQ(records.pedidas.size(), 1u);
+    EXPECT_EQ(records.pedidas[0].first, "2Leaderboard_Level_6");
+    EXPECT_NEAR(records.pedidas[0].second - ultima, 1.5f, 0.05f);
+    Seconds(2);
+    EXPECT_EQ(records.pedidas.size(), 1u);
+
+    // A level chosen in the menu takes the leaderboard to it, and a run's end asks for the level played.
+    Disparar("BotonSiguiente");
+    EXPECT_EQ(menu().textoNivelLeaderboard->text, "Level 2");
+    Seconds(1.5);
+    ASSERT_EQ(records.pedidas.size(), 2u);
+    EXPECT_EQ(records.pedidas[1].first, "2Leaderboard_Level_2");
+    menu().modoDios = true;
+    Disparar("BotonIniciar");
+    player().Morir();
+    ASSERT_EQ(records.pedidas.size(), 3u);
+    EXPECT_EQ(records.pedidas[2].first, "2Leaderboard_Level_2");
 }
 
 }  // namespace

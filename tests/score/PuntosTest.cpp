@@ -39,6 +39,7 @@ public:
     std::vector<std::pair<std::string, int>> subidos;
     void MarcarLogroCompletado(const std::string&) override {}
     void SubirRecord(const std::string& tabla, int record) override { subidos.emplace_back(tabla, record); }
+    void ObtenerResultadosAlrededorMioConTop(const std::string&, int) override {}
 };
 
 // The score keeper with a player standing at the origin (held still: its own countdown does not run), a sound
