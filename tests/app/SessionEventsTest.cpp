@@ -129,6 +129,12 @@ TEST_F(SessionEventsTest, EveryEndOfARunIsLoggedOnceAndCountedOnce) {
             json j = lines[i];
             j.erase("frame");
             j.erase("t");
+            // Where the player and what it touched were: three coordinates each, compared elsewhere.
+            for (const char* donde : {"at", "withAt"})
+                if (j.contains(donde)) {
+                    EXPECT_EQ(j[donde].size(), 3u) << donde;
+                    j.erase(donde);
+                }
             written.push_back(j);
         }
         EXPECT_EQ(json(written), json(c.written));
