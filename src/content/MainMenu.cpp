@@ -321,6 +321,8 @@ void PanelControles(Constructor& k, GameObject& sinRomper) {
     TextMesh* calidad = nullptr;
     k.Boton(panel, "BotonCalidad", {0.02f, -0.14f, 0}, 0.34f, 0.11f, "", true, false, &calidad)
         .accionBoton.Subscribe(&menu, &ControladorMenu::CambiarCalidadGrafica);
+    // Quality names run long in some languages ("Очень низкое"): smaller than the other captions.
+    calidad->characterSize = kEtiqueta * 0.85f;
     menu.textoGraphics = calidad;
     BotonMenu& aplicar = k.Boton(panel, "BotonAplicarCalidad", {0.37f, -0.14f, 0}, 0.3f, 0.11f, "#apply", true);
     aplicar.accionBoton.Subscribe(&menu, &ControladorMenu::AjustarCalidadDelJuegoSegunCalidadActual);
@@ -331,6 +333,7 @@ void PanelControles(Constructor& k, GameObject& sinRomper) {
     TextMesh* tv = nullptr;
     k.Boton(panel, "BotonCalidadTV", {0.37f, -0.29f, 0}, 0.3f, 0.1f, "", true, false, &tv)
         .accionBoton.Subscribe(&menu, &ControladorMenu::CambiarCalidadTV);
+    tv->characterSize = kEtiqueta * 0.85f;
     menu.textoGraphicsTV = tv;
 }
 

@@ -8,6 +8,7 @@
 #include "menu/ManagerCalidad.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -340,6 +341,20 @@ TEST_F(Menu, FastLeaderboardPagingAsksForOneTableOneAndAHalfSecondsAfterTheLastP
     player().Morir();
     ASSERT_EQ(records.pedidas.size(), 3u);
     EXPECT_EQ(records.pedidas[2].first, "2Leaderboard_Level_2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Menu, TheQuitButtonEndsTheSessionAtTheEndOfItsFrame) {
+    Boton("BotonSalir").DisparoEnBoton(true);
+    EXPECT_TRUE(platform::Application::quitRequested());
+    const long long antes = game->frames();
+    Frames(10);
+    EXPECT_EQ(game->frames(), antes) << "no frame after the quit";
+    Launch();
+    EXPECT_FALSE(platform::Application::quitRequested()) << "a new session starts without it";
 }
 
 }  // namespace
