@@ -87,13 +87,21 @@ void Autopilot::OnInput(platform::World&) {
     }
 }
 
+bool Autopilot::Ocupado(float x, float y, float z) const {
+    static const int mask = MascaraDeObstaculos();
+    // A little narrower than the casts, so that a lane grazing an edge reads the same from both.
+    for (float altura : kAlturas)
+        if (platform::Physics::CheckSphere(Vector3(x, y + altura, z), kRadio - 0.05f, mask,
+                                           platform::QueryTriggerInteraction::Ignore))
+            return true;
+    return false;
+}
+
 float Autopilot::Libre(float x, float y, float z, float vista) {
     static const int mask = MascaraDeObstaculos();
     constexpr auto solidos = platform::QueryTriggerInteraction::Ignore;
-    // A cast that starts inside a long obstacle would not see it; the test is a little narrower than the cast so
-    // that a lane grazing an edge reads the same from both.
-    for (float altura : kAlturas)
-        if (platform::Physics::CheckSphere(Vector3(x, y + altura, z), kRadio - 0.05f, mask, solidos)) return 0;
+    // A cast that starts inside a long obstacle would not see it.
+    if (Ocupado(x, y, z)) return 0;
     float libre = vista;
     for (float altura : kAlturas) {
         if (libre <= 0) break;
@@ -188,9 +196,19 @@ void Autopilot::Conducir() {
     };
     // When nothing is safe: the room left, at the slowest speed, on the way to lane j before the player is past
     // each lane it crosses (negative: it touches), with a way out beyond the lane counting for a little.
+    // A lane with something solid beside the player right now (a turret or a pillar it is passing) cannot be
+    // crossed at any speed; tested only when the fallback needs it, once per lane and frame.
+    std::array<std::int8_t, kCarriles> ocupado{};
+    ocupado.fill(-1);
+    auto ocupadoAlLado = [&](int c) {
+        auto& o = ocupado[static_cast<std::size_t>(c)];
+        if (o < 0) o = Ocupado(XDeCarril(c), pos.y, pos.z) ? 1 : 0;
+        return o == 1;
+    };
     auto salidaMenosMala = [&](int j) {
         float margen = std::numeric_limits<float>::infinity();
         for (int c = std::min(cerca, j); c <= std::max(lejos, j); ++c) {
+            if ((c < cerca || c > lejos) && ocupadoAlLado(c)) return -std::numeric_limits<float>::infinity();
             const float salida = std::min(std::fabs(XDeCarril(c) - x) + 1, std::fabs(XDeCarril(j) - x)) / lateral;
             margen = std::min(margen, libre_[static_cast<std::size_t>(c)] - lento * (salida + kReaccion));
         }

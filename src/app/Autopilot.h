@@ -73,6 +73,8 @@ private:
     void Conducir();
     // Free distance ahead of a player standing at x, by casts at knee and head height looking `vista` ahead.
     float Libre(float x, float y, float z, float vista);
+    // Something solid overlaps a player standing at x now.
+    bool Ocupado(float x, float y, float z) const;
     void Mirar(int carril, const platform::Vector3& pos);
     // Lowers `tope_` in the lanes where an enemy shot in flight may meet the player, who runs at `lento` to
     // `rapido` units per second.
