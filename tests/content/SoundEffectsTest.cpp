@@ -114,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(All, Effects,
                                            EffectCase{SoundEffect::DroneShot, 0.1f, 0.5f, 0.05, 1.0},  // a zap
                                            EffectCase{SoundEffect::LevelCompleted, 1.5f, 3.5f, 0.02, 1.0},
                                            EffectCase{SoundEffect::ShieldHit, 0.2f, 1.0f, 0.1, 1.0},  // metal ringing
-                                           EffectCase{SoundEffect::ObstacleHit, 0.2f, 1.0f, 0.0, 0.1}));  // a dull thud
+                                           EffectCase{SoundEffect::ObstacleHit, 0.2f, 1.0f, 0.0, 0.1},  // a dull thud
+                                           EffectCase{SoundEffect::BlasterShot, 0.1f, 0.4f, 0.1, 1.0},  // a zap
+                                           EffectCase{SoundEffect::Overheat, 0.5f, 1.5f, 0.05, 1.0},    // a hiss
+                                           EffectCase{SoundEffect::MenuClick, 0.05f, 0.2f, 0.05, 1.0},  // a tick
+                                           EffectCase{SoundEffect::Unlock, 1.0f, 2.0f, 0.0, 0.1}));  // clank, chime
 
 TEST(VoiceLines, SoundVoicedAndEveryCheerIsItsOwn) {
     std::set<std::tuple<long, long>> cheers;
