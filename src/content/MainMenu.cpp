@@ -477,7 +477,9 @@ GameObject& MainMenu::Build(GameObject& startSegment, Puntos& marcador, const Sc
 
     // A white flash hidden behind the level panel: turned about, so that its forward points at the player and
     // the restore's place (-0.0717 along it) is behind the panel; it shows, fades and rises as a run starts.
-    GameObject& velo = SceneBuilder::Node("GoPlane", raiz, {0, 1.75f, 0.0717f}, {0, 180, 0});
+    // Its holder stands at the panel's centre: the restore places the veil relative to it.
+    GameObject& sitioVelo = SceneBuilder::Node("SitioGoPlane", raiz, {0, 1.75f, 0});
+    GameObject& velo = SceneBuilder::Node("GoPlane", sitioVelo, {0, 0, 0.0717f}, {0, 180, 0});
     auto materialVelo = Unlit("GoPlane", Color::White(), platform::Material::RenderMode::Additive);
     velo.AddComponent<platform::MeshRenderer>(Rectangulo(1.56f, 1.62f, true), materialVelo);
     menu.goPlane = &velo.transform();

@@ -112,6 +112,7 @@ TEST_F(Menu, SelectionStopsAtBothEndsButStillClicks) {
 }
 
 TEST_F(Menu, StartingBreaksTheMenuWhichIsWholeAgainForTheNextVisit) {
+    const platform::Vector3 velo = menu().goPlane->position();
     Disparar("BotonIniciar");
     ASSERT_EQ(player().estadoActual, PlayerVR::jugando);
     EXPECT_FALSE(Activo(menu().menuSinRomper));
@@ -119,6 +120,7 @@ TEST_F(Menu, StartingBreaksTheMenuWhichIsWholeAgainForTheNextVisit) {
     for (const auto& pieza : menu().piezasMenuRoto) EXPECT_FALSE(pieza->isKinematic);
     Seconds(3.6);
     EXPECT_FALSE(menu().gameObject().activeSelf()) << "put away 3.5 s after the start";
+    EXPECT_NEAR(glm::distance(menu().goPlane->position(), velo), 0, 1e-4f) << "the veil is back behind the panel";
     EXPECT_FALSE(menu().boolMenuRoto);
     for (const auto& pieza : menu().piezasMenuRoto) EXPECT_TRUE(pieza->isKinematic);
     player().Morir();
