@@ -384,9 +384,9 @@ void Autopilot::Empezar() {
     // The blaster is handed over at the rig's first frames; the menu shows after the opening fade has begun.
     if (!arma || !cabeza || !arma->posicionDisparo || !arma->isActiveAndEnabled() ||
         !boton->gameObject().activeInHierarchy())
-        return soltarGatillo();
+        return SoltarGatillo();
     // The run waits for its track: the start was heard, nothing more to shoot.
-    if (ControladorMenu::instance && ControladorMenu::instance->esperandoPista) return soltarGatillo();
+    if (ControladorMenu::instance && ControladorMenu::instance->esperandoPista) return SoltarGatillo();
     const platform::Collider* volumen = boton->GetComponent<platform::Collider>();
     const Vector3 punto = volumen ? volumen->bounds().center : boton->transform().position();
     cabeza->setLocalRotation(HeadAim::LocalRotationToAim(*cabeza, *arma->posicionDisparo, punto));
@@ -396,11 +396,11 @@ void Autopilot::Empezar() {
     const bool enLaMira = platform::Physics::Raycast(boca.position(), boca.forward(), 100, hit, arma->layersIgnorados) &&
                           hit.collider && &hit.collider->gameObject() == &boton->gameObject();
     if (enLaMira && !disparando_) Input::SetKey(platform::Key::LeftControl, true);
-    if (!enLaMira) return soltarGatillo();
+    if (!enLaMira) return SoltarGatillo();
     disparando_ = true;
 }
 
-void Autopilot::soltarGatillo() {
+void Autopilot::SoltarGatillo() {
     if (disparando_) Input::SetKey(platform::Key::LeftControl, false);
     disparando_ = false;
 }
@@ -409,9 +409,8 @@ void Autopilot::Disparar(bool jugando) {
     PlayerVR& player = *PlayerVR::instance;
     CrossbowShoot* arma = player.arma;
     platform::Transform* cabeza = player.cabeza;
-    auto soltar = [&] { soltarGatillo(); };
     if (!jugando || !arma || !cabeza || !arma->posicionDisparo || !arma->isActiveAndEnabled()) {
-        soltar();
+        SoltarGatillo();
         objetivo_.reset();
         // Straight ahead again for the menu, whose recentring turns the rig by the head's yaw.
         if (cabezaGirada_ && cabeza) cabeza->setLocalRotation(platform::Quaternions::Identity());
@@ -442,7 +441,7 @@ void Autopilot::Disparar(bool jugando) {
         if (!disparando_) Input::SetKey(platform::Key::LeftControl, true);
         disparando_ = true;
     } else {
-        soltar();
+        SoltarGatillo();
     }
 }
 

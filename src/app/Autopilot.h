@@ -85,7 +85,8 @@ private:
     void Disparar(bool jugando);
     // In the menu: aims at the start button and shoots it.
     void Empezar();
-    void soltarGatillo();
+    // Lets go of the fire key if the autopilot holds it.
+    void SoltarGatillo();
     Enemigo* ElegirObjetivo(const platform::Vector3& cabeza, const platform::Vector3& boca, int mascara,
                             platform::Vector3& punto);
     // Whether a ray from `desde` with the blaster's mask first meets `enemigo`.

@@ -108,11 +108,11 @@ void SessionEvents::OnHit(std::string_view tag, Enemigo* destroyed) {
     if (logging()) Write("kill", {{"kind", kind}});
 }
 
-SessionEvents::Run SessionEvents::CurrentRun() {
+SessionEvents::Run SessionEvents::RunOf(int level) {
     Run run;
     const Puntos* p = Puntos::instance;
     if (!p) return run;
-    run.level = PlayerVR::instance ? PlayerVR::instance->nivelActual : 0;
+    run.level = level;
     run.score = p->puntosActuales;
     run.dronesDestruidos = p->dronesDestruidos;
     run.targetsDestridos = p->targetsDestridos;
@@ -120,21 +120,18 @@ SessionEvents::Run SessionEvents::CurrentRun() {
     run.arcosBonusObtenidos = p->arcosBonusObtenidos;
     run.tramosCompletados = p->tramosCompletados;
     run.percentage = p->porcentajeDeCancion;
-    const auto i = static_cast<std::size_t>(run.level - 1);
-    if (run.level >= 1 && i < p->puntosMaximosPorNivel.size() && i < p->porcentajesMaximosPorNivel.size()) {
+    const auto i = static_cast<std::size_t>(level - 1);
+    if (level >= 1 && i < p->puntosMaximosPorNivel.size() && i < p->porcentajesMaximosPorNivel.size()) {
         run.best = p->puntosMaximosPorNivel[i];
         run.bestPercentage = p->porcentajesMaximosPorNivel[i];
     }
     return run;
 }
 
+SessionEvents::Run SessionEvents::CurrentRun() { return RunOf(PlayerVR::instance ? PlayerVR::instance->nivelActual : 0); }
+
 void SessionEvents::OnRunResult(int level, bool best) {
-    lastRun_ = CurrentRun();
-    lastRun_.level = level;
-    if (const Puntos* p = Puntos::instance; p && level >= 1 && level <= static_cast<int>(p->puntosMaximosPorNivel.size())) {
-        lastRun_.best = p->puntosMaximosPorNivel[static_cast<std::size_t>(level - 1)];
-        lastRun_.bestPercentage = p->porcentajesMaximosPorNivel[static_cast<std::size_t>(level - 1)];
-    }
+    lastRun_ = RunOf(level);
     if (best && logging()) Write("best", {{"level", level}, {"score", lastRun_.score}, {"percentage", lastRun_.percentage}});
 }
 

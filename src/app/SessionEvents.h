@@ -53,6 +53,8 @@ public:
     const Run& lastRun() const { return lastRun_; }
     // The run in play now, read from the score.
     static Run CurrentRun();
+    // The score's counters now, with the bests of `level`.
+    static Run RunOf(int level);
 
     // The kind name of an enemy for the log, "enemy" for one without a name here.
     static std::string_view KindOf(const Enemigo& enemy);

@@ -417,29 +417,25 @@ void MenuRoto(Constructor& k, GameObject& raiz) {
     ControladorMenu& menu = k.menu;
     GameObject& roto = SceneBuilder::Hidden(SceneBuilder::Node("MenuRoto", raiz));
     menu.menuRoto = &roto;
-    const struct {
-        float x0, x1, y0, y1;
-    } zonas[] = {{-0.78f, 0.78f, 0.94f, 2.56f}};
-    for (const auto& z : zonas) {
-        constexpr int kColumnas = 4, kFilas = 4;
-        const float w = (z.x1 - z.x0) / kColumnas, h = (z.y1 - z.y0) / kFilas;
-        for (int i = 0; i < kColumnas; ++i)
-            for (int j = 0; j < kFilas; ++j) {
-                const Vector3 pos(z.x0 + w * (static_cast<float>(i) + 0.5f), z.y0 + h * (static_cast<float>(j) + 0.5f),
-                                  0.03f);
-                // Standing pieces lie at 90 degrees about x, as the restore puts them back.
-                GameObject& trozo = SceneBuilder::Node("Pieza" + std::to_string(i) + "_" + std::to_string(j), roto,
-                                                       pos, {90, 0, 0});
-                trozo.transform().setLocalScale({w - 0.01f, 0.03f, h - 0.01f});
-                trozo.AddComponent<platform::MeshRenderer>(platform::Mesh::Cube(), k.m.panel);
-                SceneBuilder::Box(trozo, {1, 1, 1});
-                trozo.layer = CapasDelJuego::kPiezas;
-                auto& cuerpo = trozo.AddComponent<platform::Rigidbody>();
-                cuerpo.isKinematic = true;
-                cuerpo.mass = 1;
-                menu.piezasMenuRoto.emplace_back(&cuerpo);
-            }
-    }
+    // The level panel's face, 4 by 4.
+    constexpr float x0 = -0.78f, x1 = 0.78f, y0 = 0.94f, y1 = 2.56f;
+    constexpr int kColumnas = 4, kFilas = 4;
+    const float w = (x1 - x0) / kColumnas, h = (y1 - y0) / kFilas;
+    for (int i = 0; i < kColumnas; ++i)
+        for (int j = 0; j < kFilas; ++j) {
+            const Vector3 pos(x0 + w * (static_cast<float>(i) + 0.5f), y0 + h * (static_cast<float>(j) + 0.5f), 0.03f);
+            // Standing pieces lie at 90 degrees about x, as the restore puts them back.
+            GameObject& trozo = SceneBuilder::Node("Pieza" + std::to_string(i) + "_" + std::to_string(j), roto, pos,
+                                                   {90, 0, 0});
+            trozo.transform().setLocalScale({w - 0.01f, 0.03f, h - 0.01f});
+            trozo.AddComponent<platform::MeshRenderer>(platform::Mesh::Cube(), k.m.panel);
+            SceneBuilder::Box(trozo, {1, 1, 1});
+            trozo.layer = CapasDelJuego::kPiezas;
+            auto& cuerpo = trozo.AddComponent<platform::Rigidbody>();
+            cuerpo.isKinematic = true;
+            cuerpo.mass = 1;
+            menu.piezasMenuRoto.emplace_back(&cuerpo);
+        }
 }
 
 }  // namespace
@@ -452,13 +448,16 @@ GameObject& MainMenu::Build(GameObject& startSegment, Puntos& marcador, const Sc
     auto& menu = raiz.AddComponent<ControladorMenu>();
     Puntos* puntos = &marcador;
 
-    Constructor k{menu, materials, {}, {}, {}, {}, {}, {}};
-    k.cara = SceneMaterials::Lit("BotonCara", {0.05f, 0.08f, 0.14f, 1}, {0.4f, 0.5f, 0.7f, 1}, {0.02f, 0.06f, 0.12f, 1});
-    k.marco = SceneMaterials::Lit("BotonMarco", {0.05f, 0.3f, 0.4f, 1}, {1, 1, 1, 1}, {0.03f, 0.25f, 0.35f, 1});
-    k.marcoEncendido = SceneMaterials::Lit("BotonEncendido", kCian, {1, 1, 1, 1}, kCian);
-    k.pieza = SceneMaterials::Lit("BotonPieza", {0.08f, 0.3f, 0.45f, 1}, {1, 1, 1, 1}, {0.05f, 0.3f, 0.45f, 1});
-    k.riel = SceneMaterials::Lit("Riel", {0.1f, 0.2f, 0.3f, 1}, {0.5f, 0.5f, 0.6f, 1}, {0.05f, 0.15f, 0.25f, 1});
-    k.perilla = SceneMaterials::Lit("Perilla", kAmbar, {1, 1, 1, 1}, {0.8f, 0.55f, 0.1f, 1});
+    Constructor k{
+        .menu = menu,
+        .m = materials,
+        .cara = SceneMaterials::Lit("BotonCara", {0.05f, 0.08f, 0.14f, 1}, {0.4f, 0.5f, 0.7f, 1}, {0.02f, 0.06f, 0.12f, 1}),
+        .marco = SceneMaterials::Lit("BotonMarco", {0.05f, 0.3f, 0.4f, 1}, {1, 1, 1, 1}, {0.03f, 0.25f, 0.35f, 1}),
+        .marcoEncendido = SceneMaterials::Lit("BotonEncendido", kCian, {1, 1, 1, 1}, kCian),
+        .pieza = SceneMaterials::Lit("BotonPieza", {0.08f, 0.3f, 0.45f, 1}, {1, 1, 1, 1}, {0.05f, 0.3f, 0.45f, 1}),
+        .riel = SceneMaterials::Lit("Riel", {0.1f, 0.2f, 0.3f, 1}, {0.5f, 0.5f, 0.6f, 1}, {0.05f, 0.15f, 0.25f, 1}),
+        .perilla = SceneMaterials::Lit("Perilla", kAmbar, {1, 1, 1, 1}, {0.8f, 0.55f, 0.1f, 1}),
+    };
 
     GameObject& sinRomper = SceneBuilder::Node("MenuSinRomper", raiz);
     auto& desbloqueo = sinRomper.AddComponent<platform::AudioSource>();

@@ -105,7 +105,7 @@ void ControladorMenu::Start() {
     }
     ultimaVezQueCambieDeLeaderboard = platform::Time::time();
     MostrarTextosDeAjustes();
-    if (textoNivelLeaderboard) textoNivelLeaderboard->text = TextoNivel(nivelMostradoEnLaTabla);
+    SetText(textoNivelLeaderboard, TextoNivel(nivelMostradoEnLaTabla));
 }
 
 void ControladorMenu::CargarAjustes() {
@@ -530,15 +530,13 @@ void ControladorMenu::CambiarIdioma() {
     MostrarTextosDeAjustes();
 }
 
-float ControladorMenu::DecibelesMusica(int p) {
-    if (p <= 0) return -80;
-    if (p >= 50) return Mathf::Lerp(0, 10, static_cast<float>(p - 50) / 50.0f);
-    return Mathf::Lerp(0, -20, static_cast<float>(50 - p) / 50.0f);
-}
+float ControladorMenu::DecibelesMusica(int p) { return Decibeles(p, 10); }
 
-float ControladorMenu::DecibelesFX(int p) {
+float ControladorMenu::DecibelesFX(int p) { return Decibeles(p, 4); }
+
+float ControladorMenu::Decibeles(int p, float maximo) {
     if (p <= 0) return -80;
-    if (p >= 50) return Mathf::Lerp(0, 4, static_cast<float>(p - 50) / 50.0f);
+    if (p >= 50) return Mathf::Lerp(0, maximo, static_cast<float>(p - 50) / 50.0f);
     return Mathf::Lerp(0, -20, static_cast<float>(50 - p) / 50.0f);
 }
 

@@ -129,6 +129,8 @@ public:
     // Mixer decibels for a music or effects percentage (50 is 0 dB, 0 is silent).
     static float DecibelesMusica(int porcentaje);
     static float DecibelesFX(int porcentaje);
+    // 50 is 0 dB, 100 is `maximo` dB, 1 is -19.6 dB, 0 or less is silent.
+    static float Decibeles(int porcentaje, float maximo);
     // "Level n" in the current language.
     static std::string TextoNivel(int n);
     // Knob x for a slider value 0..100.

@@ -4,6 +4,7 @@
 
 #include "flow/Debugs.h"
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/store/DeviceLanguage.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Resources.h"
@@ -18,25 +19,6 @@ namespace {
 
 constexpr const char* kClave = "Language";
 constexpr std::string_view kSinImprimir = "\xE2\x88\xAB";  // "∫", removed from every shown text
-
-// A stored name as it can safely appear in a log line: control bytes escaped, long values cut.
-std::string ParaElLog(std::string_view valor) {
-    constexpr std::size_t kMaximo = 80;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < valor.size() && i < kMaximo; ++i) {
-        const auto c = static_cast<unsigned char>(valor[i]);
-        if (c < 0x20 || c == 0x7F || c == '\\') {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (valor.size() > kMaximo) out += "...";
-    return out;
-}
 
 // Bytes of the UTF-8 character that starts `s` (1 for a stray continuation byte).
 std::size_t LargoDelPrimerCaracter(std::string_view s) {
@@ -111,7 +93,7 @@ void LanguageManager::CambiarIdioma() {
 void LanguageManager::CargarIdioma(std::string_view idioma) {
     std::string_view recurso = idioma;
     if (!ComprobarSiExisteIdioma(idioma)) {
-        Log::Warning("language '", ParaElLog(idioma), "' is not one of the known languages; showing ", idiomas.front(),
+        Log::Warning("language '", platform::Printable::Excerpt(idioma), "' is not one of the known languages; showing ", idiomas.front(),
                      " texts");
         recurso = idiomas.front();
     }

@@ -154,8 +154,8 @@ void Puntos::PartidaFinalizada(int nivelActual, bool nivelCompletado) {
     if (!NivelValido(nivelActual)) return;
     AsegurarRecords();
     const int i = nivelActual - 1;
-    const int puntosMaximosAntes = puntosMaximosPorNivel[i];
-    if (puntosActuales > puntosMaximosPorNivel[i]) {
+    const bool record = puntosActuales > puntosMaximosPorNivel[i];
+    if (record) {
         puntosMaximosPorNivel[i] = puntosActuales;
         if (Debugs::Logging()) platform::Log::Info("Subiendo records: Nivel ", nivelActual);
         if (LogrosRecords* records = LogrosRecords::instance) {
@@ -163,7 +163,6 @@ void Puntos::PartidaFinalizada(int nivelActual, bool nivelCompletado) {
             records->SubirRecord(nombreTablas + std::to_string(nivelActual), puntosActuales);
         }
     }
-    const bool record = puntosActuales > puntosMaximosAntes;
     if (porcentajeDeCancion > porcentajesMaximosPorNivel[i]) porcentajesMaximosPorNivel[i] = porcentajeDeCancion;
     eventoResultado.Invoke(nivelActual, record);
 }
