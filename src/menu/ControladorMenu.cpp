@@ -524,8 +524,8 @@ void ControladorMenu::CambiarCalidadTV() {
 void ControladorMenu::CambiarIdioma() {
     LanguageManager& idiomas = LanguageManager::instance();
     idiomas.CambiarIdioma();
-    if (PlayerVR* p = PlayerVR::instance) SetText(textoNivel, TextoNivel(p->nivelActual));
-    SetText(textoIdioma, Texto(idiomas.idiomaActual));
+    // The whole panel, so that the goal caption beside the level's follows the language too.
+    ActualizarPanelNivelActual();
     SetText(textoNivelLeaderboard, TextoNivel(nivelMostradoEnLaTabla));
     MostrarTextosDeAjustes();
 }

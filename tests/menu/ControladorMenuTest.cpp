@@ -233,6 +233,7 @@ TEST_F(Menu, TheLanguageButtonGoesRoundElevenLanguagesAndEveryTextFollows) {
     EXPECT_EQ(platform::Prefs::GetString("Language"), "Spanish");
     EXPECT_EQ(menu().textoIdioma->text, LanguageManager::instance().DameTexto("Spanish"));
     EXPECT_EQ(menu().textoNivel->text, LanguageManager::instance().DameTexto("#level") + " 1");
+    EXPECT_EQ(menu().textoNivelMeta->text, LanguageManager::instance().DameTexto("#level") + " 2");
     EXPECT_EQ(inicio->text, LanguageManager::instance().DameTexto("#start"));
     EXPECT_NE(inicio->text, "Start");
     for (int i = 0; i < 10; ++i) Disparar("BotonIdioma");
