@@ -7,12 +7,18 @@
 #include "app/HeadAim.h"
 #include "enemies/ControladorDisparoDron.h"
 #include "enemies/ControladorDron.h"
+#include "enemies/ControladorGusano.h"
+#include "enemies/ControladorLaser.h"
+#include "enemies/ControladorMina.h"
+#include "enemies/ControladorMortero.h"
 #include "enemies/ControladorTorreta.h"
+#include "enemies/DisparadorTargets.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/PlayerVR.h"
 #include "menu/BotonMenu.h"
 #include "menu/ControladorMenu.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/BandLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/PrefabPool.h"
@@ -54,7 +60,7 @@ int MascaraDeObstaculos() {
 
 }  // namespace
 
-void Autopilot::OnInput(platform::World&) {
+void Autopilot::OnInput(platform::World& world) {
     if (returnPulsado_) {
         Input::SetKey(platform::Key::Return, false);
         returnPulsado_ = false;
@@ -68,6 +74,15 @@ void Autopilot::OnInput(platform::World&) {
         case Fase::esperando:
             if (player->estadoActual == PlayerVR::jugando) {
                 fase_ = Fase::jugando;
+                if (dianas_.empty())
+                    for (DisparadorTargets* diana : world.FindObjectsOfType<DisparadorTargets>(true))
+                        dianas_.emplace_back(diana);
+                if (gusanos_.empty())
+                    for (ControladorGusano* gusano : world.FindObjectsOfType<ControladorGusano>(true))
+                        gusanos_.emplace_back(gusano);
+                if (laseres_.empty())
+                    for (ControladorLaser* laser : world.FindObjectsOfType<ControladorLaser>(true))
+                        laseres_.emplace_back(laser);
                 Conducir();
             } else if (player->estadoActual == PlayerVR::enMenu) {
                 Empezar();
@@ -276,27 +291,35 @@ void Autopilot::VigilarDisparos(const platform::GameObject* plantilla, const Vec
     platform::PrefabPool::Current().ForEachInUse(*plantilla, [&](platform::GameObject& go) {
         const auto* disparo = go.GetComponent<ControladorDisparoDron>();
         if (!disparo || disparo->explotado() || !go.activeInHierarchy()) return;
-        const Vector3 p = go.transform().position();
-        Vector3 v = go.transform().forward() * disparo->velocidadDisparo;
-        if (const platform::Rigidbody* body = disparo->m_rigidbody; body && !body->isKinematic) v = body->velocity();
-        // Along the shot's flight: wherever the player, at any speed it may run, could be level with the shot
-        // while the shot is in a lane at body height, that lane is closed from a little before the shot.
-        for (int k = 0; k <= kPasosDeVuelo; ++k) {
-            const float t = kHorizonteDisparos * static_cast<float>(k) / kPasosDeVuelo;
-            const Vector3 s = p + v * t;
-            if (s.z < pos.z - 1) break;
-            if (s.y < pos.y + 0.2f || s.y > pos.y + 2.1f) continue;  // over or under the player's volume
-            // Where the player may be by then: its present speed, give or take what it can gain or lose.
-            const float cambio = 0.5f * kCambioDeVelocidad * t * t + kMargenDisparo;
-            const float cerca = pos.z + std::max(lento, avance_) * t, lejos = pos.z + std::min(rapido, avance_) * t;
-            if (s.z < cerca - cambio || s.z > lejos + cambio) continue;
-            for (int i = 0; i < kCarriles; ++i)
-                if (std::fabs(XDeCarril(i) - s.x) < kAnchoDisparo + kRadio - 0.3f) {
-                    float& tope = tope_[static_cast<std::size_t>(i)];
-                    tope = std::min(tope, s.z - kMargenDisparo);
-                }
-        }
+        const platform::Rigidbody* body = disparo->m_rigidbody;
+        if (body && !body->isKinematic)
+            VigilarVuelo(go.transform().position(), body->velocity(), body->useGravity, pos, lento, rapido);
+        else
+            VigilarVuelo(go.transform().position(), go.transform().forward() * disparo->velocidadDisparo, false, pos,
+                         lento, rapido);
     });
+}
+
+void Autopilot::VigilarVuelo(const Vector3& p, const Vector3& v, bool caida, const Vector3& pos, float lento,
+                             float rapido) {
+    const Vector3 g = caida ? platform::Physics::gravity : Vector3(0);
+    // Along the flight: wherever the player, at any speed it may run, could be level with the thing while it is in
+    // a lane at body height, that lane is closed from a little before it.
+    for (int k = 0; k <= kPasosDeVuelo; ++k) {
+        const float t = kHorizonteDisparos * static_cast<float>(k) / kPasosDeVuelo;
+        const Vector3 s = p + v * t + 0.5f * g * t * t;
+        if (s.z < pos.z - 1) break;
+        if (s.y < pos.y + 0.2f || s.y > pos.y + 2.1f) continue;  // over or under the player's volume
+        // Where the player may be by then: its present speed, give or take what it can gain or lose.
+        const float cambio = 0.5f * kCambioDeVelocidad * t * t + kMargenDisparo;
+        const float cerca = pos.z + std::max(lento, avance_) * t, lejos = pos.z + std::min(rapido, avance_) * t;
+        if (s.z < cerca - cambio || s.z > lejos + cambio) continue;
+        for (int i = 0; i < kCarriles; ++i)
+            if (std::fabs(XDeCarril(i) - s.x) < kAnchoDisparo + kRadio - 0.3f) {
+                float& tope = tope_[static_cast<std::size_t>(i)];
+                tope = std::min(tope, s.z - kMargenDisparo);
+            }
+    }
 }
 
 void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) {
@@ -304,41 +327,84 @@ void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) 
     const PlayerVR& player = *PlayerVR::instance;
     const ManagerTramos* ring = player.managerTramos;
     if (!ring) return;
-    // Every drone and every turret shares its kind's shot template.
+    // Every enemy of a kind shares its kind's shot template.
     const platform::GameObject* dron = nullptr;
     const platform::GameObject* torreta = nullptr;
+    const platform::GameObject* mina = nullptr;
+    const platform::GameObject* proyectil = nullptr;
+    auto plantilla = [](const platform::GameObject*& cual, const auto* enemigo) {
+        if (!cual && enemigo && enemigo->disparoPrefab) cual = enemigo->disparoPrefab.get();
+    };
     for (const auto& tramo : ring->tramos) {
         if (!tramo) continue;
-        if (!dron)
-            for (const auto& d : tramo->drones)
-                if (d && d->disparoPrefab) dron = d->disparoPrefab.get();
-        if (!torreta)
-            for (const auto& go : tramo->torretas)
-                if (go)
-                    if (auto* t = go->GetComponentInChildren<ControladorTorreta>(true); t && t->disparoPrefab)
-                        torreta = t->disparoPrefab.get();
+        for (const auto& d : tramo->drones) plantilla(dron, d.get());
+        for (const auto& go : tramo->torretas)
+            if (go) plantilla(torreta, go->GetComponentInChildren<ControladorTorreta>(true));
+        for (const auto& go : tramo->minas)
+            if (go) plantilla(mina, go->GetComponentInChildren<ControladorMina>(true));
+        for (const auto& go : tramo->morteros)
+            if (go) plantilla(proyectil, go->GetComponentInChildren<ControladorMortero>(true));
     }
     VigilarDisparos(dron, pos, lento, rapido);
     VigilarDisparos(torreta, pos, lento, rapido);
+    VigilarDisparos(mina, pos, lento, rapido);
+    VigilarDisparos(proyectil, pos, lento, rapido);
+    // A laser's beam is on its way to where its band sends it: the lanes between are closed in front of it.
+    for (const auto& ref : laseres_) {
+        const ControladorLaser* laser = ref.get();
+        const platform::Transform* rayo = laser ? laser->tLaser.get() : nullptr;
+        if (!rayo || !rayo->gameObject().activeInHierarchy()) continue;
+        const platform::Transform& t = laser->transform();
+        const float zRayo = rayo->position().z;
+        if (zRayo < pos.z - 1 || zRayo > pos.z + kVista) continue;
+        const float nivel = laser->levelAEvaluar ? laser->levelAEvaluar->level() : 0.0f;
+        const float destino = Mathf::Lerp(laser->xInicial(), laser->xFinal(),
+                                          ControladorLaser::kGanancia * laser->curvaAnimacion.Evaluate(nivel));
+        const Vector3 local = rayo->localPosition();
+        const float a = t.TransformPoint({local.x, local.y, local.z}).x;
+        const float b = t.TransformPoint({destino, local.y, local.z}).x;
+        for (int i = 0; i < kCarriles; ++i) {
+            const float xi = XDeCarril(i);
+            if (xi < std::min(a, b) - kAnchoLaser || xi > std::max(a, b) + kAnchoLaser) continue;
+            float& tope = tope_[static_cast<std::size_t>(i)];
+            tope = std::min(tope, zRayo - kMargenDisparo);
+        }
+    }
+    // A worm's spat pieces fly loose from it until it takes them back.
+    for (const auto& ref : gusanos_) {
+        const ControladorGusano* gusano = ref.get();
+        if (!gusano || !gusano->gameObject().activeInHierarchy()) continue;
+        for (const auto& pieza : gusano->disparos) {
+            const platform::Transform* t = pieza.get();
+            if (!t || t->parent() == gusano->disparosPadre.get()) continue;
+            const auto* body = t->gameObject().GetComponent<platform::Rigidbody>();
+            if (body && !body->isKinematic && t->gameObject().activeInHierarchy())
+                VigilarVuelo(t->position(), body->velocity(), body->useGravity, pos, lento, rapido);
+        }
+    }
 }
 
-bool Autopilot::EnLaMira(const Enemigo& enemigo, const Vector3& desde, const Vector3& hacia, float alcance,
+bool Autopilot::EnLaMira(const platform::Component& objetivo, const Vector3& desde, const Vector3& hacia, float alcance,
                          int mascara) const {
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(desde, hacia, alcance, hit, mascara) || !hit.collider) return false;
-    return hit.collider->gameObject().GetComponentInParent<Enemigo>() == &enemigo;
+    const platform::GameObject& tocado = hit.collider->gameObject();
+    if (tocado.GetComponentInParent<Enemigo>() == &objetivo) return true;
+    // A bonus target is hit through its disc, a child of the target's object.
+    const platform::Transform* padre = tocado.transform().parent();
+    return tocado.CompareTag("targetBonus") && padre && padre->gameObject().GetComponent<DisparadorTargets>() == &objetivo;
 }
 
-Enemigo* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vector3& boca, int mascara, Vector3& punto) {
+platform::Component* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vector3& boca, int mascara, Vector3& punto) {
     const PlayerVR& player = *PlayerVR::instance;
     const ManagerTramos* ring = player.managerTramos;
     if (!ring) return nullptr;
     const float cosCono = std::cos(kConoDeVista * Mathf::Deg2Rad);
-    Enemigo* mejor = nullptr;
+    platform::Component* mejor = nullptr;
     float mejorPrioridad = std::numeric_limits<float>::infinity();
     // `ventaja`: units of distance a kind is preferred by.
-    auto considerar = [&](Enemigo& e, const platform::Collider* volumen, float ventaja) {
-        if (e.muerto || !e.gameObject().activeInHierarchy() || !volumen || !volumen->enabled()) return;
+    auto considerar = [&](platform::Component& e, const platform::Collider* volumen, float ventaja) {
+        if (!e.gameObject().activeInHierarchy() || !volumen || !volumen->enabled()) return;
         const Vector3 centro = volumen->bounds().center;
         const Vector3 d = centro - cabeza;
         const float distancia = glm::length(d);
@@ -351,19 +417,34 @@ Enemigo* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vector3& boca, i
         mejorPrioridad = distancia - ventaja;
         punto = centro;
     };
+    auto enemigo = [&](Enemigo* e, float ventaja) {
+        if (e && !e->muerto) considerar(*e, e->GetComponent<platform::Collider>(), ventaja);
+    };
     for (const auto& tramo : ring->tramos) {
         if (!tramo) continue;
-        for (const auto& d : tramo->drones)
-            if (ControladorDron* dron = d.get()) considerar(*dron, dron->GetComponent<platform::Collider>(), 0);
+        for (const auto& d : tramo->drones) enemigo(d.get(), 0);
         for (const auto& go : tramo->torretas) {
             if (!go || !go->activeInHierarchy()) continue;
             // A turret is watched from the start of its rise, so the aim is on it when its shield drops.
             ControladorTorreta* t = go->GetComponentInChildren<ControladorTorreta>();
             if (!t || !t->m_Animator || !t->m_Animator->GetBool(kActivado)) continue;
             // Turrets sweep bursts across the track: the one rising or risen goes first.
-            considerar(*t, t->GetComponent<platform::Collider>(), kPreferenciaTorretas);
+            enemigo(t, kPreferenciaTorretas);
+        }
+        for (const auto& go : tramo->morteros)
+            if (go && go->activeInHierarchy()) enemigo(go->GetComponentInChildren<ControladorMortero>(), kPreferenciaMorteros);
+        for (const auto& go : tramo->minas) {
+            if (!go || !go->activeInHierarchy()) continue;
+            // An idle mine's shield takes ten hits; a chasing one falls to one and blows up if it arrives.
+            ControladorMina* mina = go->GetComponentInChildren<ControladorMina>();
+            if (mina && mina->conObjetivo()) enemigo(mina, kPreferenciaMinas);
         }
     }
+    // Points, once nothing that fights back is in the sights.
+    if (!mejor)
+        for (const auto& ref : dianas_)
+            if (DisparadorTargets* diana = ref.get(); diana && !diana->estoyMuerto && diana->target())
+                considerar(*diana, diana->target()->gameObject().GetComponent<platform::Collider>(), 0);
     return mejor;
 }
 
@@ -421,7 +502,7 @@ void Autopilot::Disparar(bool jugando) {
     platform::Transform& boca = *arma->posicionDisparo;
     const int mascara = arma->layersIgnorados;
     Vector3 punto{0};
-    Enemigo* elegido = ElegirObjetivo(cabeza->position(), boca.position(), mascara, punto);
+    platform::Component* elegido = ElegirObjetivo(cabeza->position(), boca.position(), mascara, punto);
     objetivo_ = elegido;
 
     // Straight ahead when there is nothing to shoot.

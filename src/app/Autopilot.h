@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "enemies/Enemigo.h"
 #include "platform/core/Ref.h"
@@ -15,6 +16,9 @@ namespace game {
 
 class BotonMenu;
 class CrossbowShoot;
+class ControladorGusano;
+class ControladorLaser;
+class DisparadorTargets;
 
 // Plays one run of the selected level through the player's own input path: it shoots the start button in the menu
 // (or presses Return where there is none), then
@@ -48,8 +52,8 @@ public:
 
     // Sphere casts made since the autopilot began.
     long long lanzamientos() const { return lanzamientos_; }
-    // The enemy it aims at now, null for none.
-    const Enemigo* objetivo() const { return objetivo_.get(); }
+    // The enemy or bonus target it aims at now, null for none.
+    const platform::Component* objetivo() const { return objetivo_.get(); }
 
     static constexpr float kAlcanceDisparo = 65;   // enemies further ahead than this are left alone, units
     static constexpr float kConoDeVista = 70;      // half-angle around the run's direction it looks within, degrees
@@ -57,12 +61,15 @@ public:
     static constexpr float kSuavizadoAvance = 0.2f;  // share of the last frame's speed in the smoothed one
     static constexpr float kPesoSalida = 0.1f;  // worth of a unit of room beyond a lane when nothing is safe
     static constexpr float kPreferenciaTorretas = 25;  // units nearer than it is a risen turret counts as
+    static constexpr float kPreferenciaMinas = 40;     // a chasing mine, which explodes when it arrives
+    static constexpr float kPreferenciaMorteros = 10;
     static constexpr float kEsperaTrasRecalentar = 0.15f;  // seconds the trigger is let go after an overheat
     static constexpr float kHorizonteDisparos = 1.5f;  // seconds of an enemy shot's flight looked ahead
     static constexpr int kPasosDeVuelo = 54;          // points checked along that flight
     static constexpr float kMargenDisparo = 1.0f;      // units kept from an enemy shot along the track
     static constexpr float kCambioDeVelocidad = 30;   // units per second squared the run's speed may change by
     static constexpr float kAnchoDisparo = 0.3f + 0.15f + 0.3f;  // the player's half-width, a shot's radius, a margin
+    static constexpr float kAnchoLaser = 0.3f + 0.15f + 0.5f;    // the same beside a laser's beam
 
 private:
     struct Plan {
@@ -81,17 +88,20 @@ private:
     void EsquivarDisparos(const platform::Vector3& pos, float lento, float rapido);
     void VigilarDisparos(const platform::GameObject* plantilla, const platform::Vector3& pos, float lento,
                          float rapido);
+    // The same for one thing flying from `p` at `v`, falling when `caida`.
+    void VigilarVuelo(const platform::Vector3& p, const platform::Vector3& v, bool caida, const platform::Vector3& pos,
+                      float lento, float rapido);
     // Aims and fires for this frame; lets go of everything outside a run.
     void Disparar(bool jugando);
     // In the menu: aims at the start button and shoots it.
     void Empezar();
     // Lets go of the fire key if the autopilot holds it.
     void SoltarGatillo();
-    Enemigo* ElegirObjetivo(const platform::Vector3& cabeza, const platform::Vector3& boca, int mascara,
-                            platform::Vector3& punto);
-    // Whether a ray from `desde` with the blaster's mask first meets `enemigo`.
-    bool EnLaMira(const Enemigo& enemigo, const platform::Vector3& desde, const platform::Vector3& hacia, float alcance,
-                  int mascara) const;
+    platform::Component* ElegirObjetivo(const platform::Vector3& cabeza, const platform::Vector3& boca, int mascara,
+                                        platform::Vector3& punto);
+    // Whether a ray from `desde` with the blaster's mask first meets `objetivo` (an enemy or a bonus target).
+    bool EnLaMira(const platform::Component& objetivo, const platform::Vector3& desde, const platform::Vector3& hacia,
+                  float alcance, int mascara) const;
 
     Fase fase_ = Fase::esperando;
     bool returnPulsado_ = false;
@@ -108,7 +118,11 @@ private:
     float zAnterior_ = 0;
     float avance_ = 0;                      // the rig's forward speed at the last frame, units per second
     long long lanzamientos_ = 0;
-    platform::Ref<Enemigo> objetivo_;
+    platform::Ref<platform::Component> objetivo_;
+    // Every bonus target of the scene, found once: modules are built before the first run and never added to.
+    std::vector<platform::Ref<DisparadorTargets>> dianas_;
+    std::vector<platform::Ref<ControladorGusano>> gusanos_;  // the same for the worms
+    std::vector<platform::Ref<ControladorLaser>> laseres_;   // and the lasers
     bool disparando_ = false;               // the fire key is held
     float esperaRecalentado_ = 0;           // real seconds left of letting go after an overheat
     bool cabezaGirada_ = false;             // the head was turned away from straight ahead

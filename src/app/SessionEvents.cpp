@@ -5,6 +5,11 @@
 #include "app/PlayerContactWatch.h"
 #include "enemies/ControladorDisparoDron.h"
 #include "enemies/ControladorDron.h"
+#include "enemies/ControladorGusano.h"
+#include "enemies/ControladorLaser.h"
+#include "enemies/ControladorMina.h"
+#include "enemies/ControladorMortero.h"
+#include "enemies/ControladorOjoAsesino.h"
 #include "enemies/ControladorTorreta.h"
 #include "flow/PlayerVR.h"
 #include "menu/BotonMenu.h"
@@ -37,6 +42,20 @@ nlohmann::ordered_json Module(const Tramo* tramo) {
 
 const char* Hand(bool derecho) { return derecho ? "right" : "left"; }
 
+// What a death touched, as a cause: the shot's shooter by its template's name, else what the thing belongs to.
+std::string_view CauseOf(platform::GameObject& touched) {
+    if (touched.name == "DisparoTorreta") return "turret shot";
+    if (touched.name == "DisparoMina") return "mine";
+    if (touched.name == "ProyectilMortero") return "shell";
+    if (touched.name == "DisparoGusano" || touched.GetComponentInParent<ControladorGusano>()) return "worm piece";
+    if (touched.GetComponent<ControladorDisparoDron>()) return "drone shot";
+    if (touched.GetComponentInParent<ControladorMina>()) return "mine";
+    if (touched.GetComponentInParent<ControladorMortero>()) return "mortar";
+    if (touched.GetComponentInParent<ControladorOjoAsesino>()) return "eye";
+    if (touched.GetComponentInParent<ControladorLaser>()) return "laser";
+    return "obstacle";
+}
+
 void Count(std::map<std::string, int, std::less<>>& counts, std::string_view key) {
     auto it = counts.find(key);
     if (it == counts.end())
@@ -50,6 +69,8 @@ void Count(std::map<std::string, int, std::less<>>& counts, std::string_view key
 std::string_view SessionEvents::KindOf(const Enemigo& enemy) {
     if (dynamic_cast<const ControladorDron*>(&enemy)) return "drone";
     if (dynamic_cast<const ControladorTorreta*>(&enemy)) return "turret";
+    if (dynamic_cast<const ControladorMina*>(&enemy)) return "mine";
+    if (dynamic_cast<const ControladorMortero*>(&enemy)) return "mortar";
     return "enemy";
 }
 
@@ -65,6 +86,9 @@ void SessionEvents::Attach(JsonLinesFile& log) {
         arma->eventoDisparo.Subscribe([this](bool derecho) { OnShot(derecho); });
         arma->eventoRecalentado.Subscribe([this](bool derecho) { OnOverheat(derecho); });
         arma->eventoImpacto.Subscribe([this](std::string_view tag, Enemigo* destroyed) { OnHit(tag, destroyed); });
+        arma->eventoDiana.Subscribe([this](int points) {
+            if (logging()) Write("target", {{"points", points}});
+        });
     }
     player->gameObject().AddComponent<PlayerContactWatch>().events = this;
     if (Puntos* puntos = Puntos::instance) puntos->eventoResultado.Subscribe([this](int level, bool best) {
@@ -180,8 +204,7 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
     platform::GameObject& touched = other.gameObject();
     // Heard right after PlayerVR's own handler of the same contact: the first one after a death is its cause.
     if (runEnded_ && !cause_.contains("cause")) {
-        const bool disparo = touched.GetComponent<ControladorDisparoDron>() != nullptr;
-        cause_["cause"] = !disparo ? "obstacle" : touched.name == "DisparoTorreta" ? "turret shot" : "drone shot";
+        cause_["cause"] = CauseOf(touched);
         cause_["with"] = touched.name;
         if (const PlayerVR* player = PlayerVR::instance) {
             const auto p = player->transform().position();

@@ -16,7 +16,7 @@ class Tramo;
 
 // What a player would notice during a session, as the game announces it: state changes, deaths and their cause,
 // quits, completions, recycled segments and the module each received, countdown refills at time arches (type
-// "checkpoint"), blaster shots, overheats, hits by tag and enemies destroyed by kind. Keeps the counts of the
+// "checkpoint"), blaster shots, overheats, hits by tag, enemies destroyed by kind and bonus targets broken. Keeps the counts of the
 // summary and writes one line per event to the events log when there is one.
 class SessionEvents {
 public:
@@ -36,7 +36,8 @@ public:
     int shots() const { return shots_; }
     int overheats() const { return overheats_; }
     int hits() const { return hits_; }
-    // By kind ("drone", "turret") and by cause ("obstacle", "countdown", "drone shot", "turret shot").
+    // By kind ("drone", "turret", "mine", "mortar") and by cause ("obstacle", "countdown", "drone shot",
+    // "turret shot", "mine", "mortar", "shell", "worm piece", "eye", "laser").
     const std::map<std::string, int, std::less<>>& kills() const { return kills_; }
     const std::map<std::string, int, std::less<>>& deathsBy() const { return deathsBy_; }
 

@@ -4,6 +4,8 @@
 #include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
+#include "content/TargetModel.h"
+#include "enemies/DisparadorTargets.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -107,8 +109,12 @@ GameObject& ModuleBuilder::Adorno(Obstaculo& m, const std::string& nombre, const
 }
 
 GameObject& ModuleBuilder::Madriguera(Obstaculo& m, float x, float z) {
-    return SceneBuilder::Shape("Madriguera", m.gameObject(), platform::Mesh::Cylinder(), {x, 0.02f, z}, {1.8f, 0.01f, 1.8f},
-                 escena_.bordesCalidos);
+    GameObject& madriguera = SceneBuilder::Node("Madriguera", m.gameObject(), {x, 0, z});
+    // A dark hole ringed with warm light, which the worm's body goes down through.
+    SceneBuilder::Shape("Agujero", madriguera, platform::Mesh::Cylinder(), {0, 0.015f, 0}, {2.3f, 0.005f, 2.3f},
+                        SceneMaterials::Lit("Agujero", {0.01f, 0.01f, 0.01f, 1}, {0, 0, 0, 1}));
+    SceneBuilder::Shape("Borde", madriguera, platform::Mesh::Torus(), {0, 0.03f, 0}, {3, 0.5f, 3}, escena_.bordesCalidos);
+    return madriguera;
 }
 
 GameObject& ModuleBuilder::Flecha(Obstaculo& m, float x, float z, float yaw) {
@@ -125,10 +131,10 @@ GameObject& ModuleBuilder::Pulsador(Obstaculo& m, float x, float z) {
 }
 
 GameObject& ModuleBuilder::Diana(GameObject& padre, const std::string& nombre, const Vector3& centro) {
-    GameObject& soporte = SceneBuilder::Node("Soporte" + nombre, padre, centro);
-    Adorno(soporte, "Brazo", {0, 0, 0.15f}, {0.3f, 0.3f, 0.3f}, escena_.metal);
-    return SceneBuilder::Shape(nombre, soporte, platform::Mesh::Cylinder(), {0, 0, 0}, {1.1f, 0.04f, 1.1f}, modulos_.diana,
-                 {90, 0, 0});
+    // On a side wall the disc pops out at 45 degrees, into the corridor and towards the oncoming player.
+    constexpr float lateral = 9;
+    const float yaw = centro.x <= -lateral ? 135.0f : centro.x >= lateral ? -135.0f : 180.0f;
+    return TargetModel::Build(padre, nombre, centro, yaw, modulos_, escena_).gameObject();
 }
 
 GameObject& ModuleBuilder::Esfera(GameObject& padre, const std::string& nombre, const Vector3& centro) {

@@ -55,13 +55,15 @@ public:
                                  const platform::MaterialPtr& material);
     platform::GameObject& Adorno(Obstaculo& m, const std::string& nombre, const platform::Vector3& centro,
                                  const platform::Vector3& tamano, const platform::MaterialPtr& material);
-    // Where worms will come out of the floor.
+    // A burrow in the floor, a dark hole in a warm ring; a worm stands in it, built under the returned node.
     platform::GameObject& Madriguera(Obstaculo& m, float x, float z);
     // A floor arrow pad pointing along `yaw` (0 = forward, 90 = right).
     platform::GameObject& Flecha(Obstaculo& m, float x, float z, float yaw);
     // A floor pad that will open the module's door.
     platform::GameObject& Pulsador(Obstaculo& m, float x, float z);
-    // A target mount: a bracket with the target face as its child; returns the face.
+    // A pop-out bonus target in its ring housing, the housing's centre at `centro` on a wall's face: one on a side
+    // wall (|x| >= 9) faces the corridor at 45 degrees, any other faces the oncoming player. Returns the target,
+    // which the module's target starter switches on.
     platform::GameObject& Diana(platform::GameObject& padre, const std::string& nombre,
                                 const platform::Vector3& centro);
     platform::GameObject& Esfera(platform::GameObject& padre, const std::string& nombre,
@@ -74,7 +76,7 @@ public:
     void GrupoBonus(Obstaculo& m, std::initializer_list<platform::Vector3> esferas);
     // Bonus spheres shown on every appearance of the module.
     void EsferasFijas(Obstaculo& m, std::initializer_list<platform::Vector3> esferas);
-    // Target mounts started by the module each time it is switched on.
+    // Bonus targets started by the module each time it is switched on, each after its own short delay.
     void Dianas(Obstaculo& m, std::initializer_list<platform::Vector3> caras);
     // A stack of crates (cubes of `lado`) that shots knock loose and the restore puts back.
     platform::GameObject& Cajas(Obstaculo& m, const std::string& nombre, float lado,

@@ -2,9 +2,12 @@
 
 #include <initializer_list>
 
+#include "content/EyeModel.h"
+#include "content/LaserModel.h"
 #include "content/ModuleBuilder.h"
 #include "content/ModuleMaterials.h"
 #include "content/SceneMaterials.h"
+#include "content/WormModel.h"
 #include "track/Obstaculo.h"
 
 namespace game {
@@ -110,19 +113,19 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
 
 void ModuleLibrary::Dianas(ModuleBuilder& b) {
     {
-        // Still lacks the pop-out targets on its mounts.
+        // Targets on both side walls, popping out over the lanes beside a central pillar.
         Obstaculo& m = b.Modulo("DianasLaterales", T::Dianas, {.pared = true});
         b.Pilar(m, "PilarCentro", 0, 0, 1.6f);
-        b.Dianas(m, {{-9.2f, 2.5f, -5}, {9.2f, 2.5f, -2}, {-9.2f, 3, 2}, {9.2f, 2.5f, 5}});
+        b.Dianas(m, {{-9.7f, 3.4f, -6}, {9.7f, 4.2f, -3}, {-9.7f, 4.6f, 1}, {9.7f, 3.4f, 4}, {-9.7f, 3.2f, 7}});
         b.Drones(m, {Ruta({-4, 4, -6}, {4, 4, -6}), Fijo({0, 4.5f, 5})});
         b.Torretas(m, {{-5, 3}, {5, -4}});
         b.GrupoBonus(m, {{-3, 1.2f, 0}, {3, 1.2f, 0}});
     }
     {
-        // Still lacks the pop-out targets on its mounts.
+        // A wall of targets facing the player, over and beside its one wide hole.
         Obstaculo& m = b.Modulo("DianasMuro", T::Dianas, {.tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 3, {{-4, 4, 4}});
-        b.Dianas(m, {{-2.5f, 5.5f, 2.2f}, {2.5f, 5.5f, 2.2f}, {-7, 3, 2.2f}, {7, 3, 2.2f}});
+        b.Dianas(m, {{-2.5f, 5.6f, 2.4f}, {2.5f, 5.6f, 2.4f}, {0, 7.6f, 2.4f}, {-7, 3.2f, 2.4f}, {7, 3.2f, 2.4f}});
         b.Drones(m, {Fijo({0, 5, -5}), Ruta({-5, 3, 7}, {5, 3, 7})});
         b.Torretas(m, {{-7, -5}, {7, -6}, {0, 7}});
     }
@@ -153,81 +156,108 @@ void ModuleLibrary::Martillos(ModuleBuilder& b) {
 }
 
 void ModuleLibrary::Gusanos(ModuleBuilder& b) {
+    const WormModel gusanos(b.materiales());
+    using Diseno = WormModel::Diseno;
+    // Balls standing straight up out of the burrow, towering to the music.
+    const Diseno columnaBolas{.alturaMaxima = 8.5f, .tamanoCabeza = 1.3f};
+    // Balls leaning over towards the player from the foot of a wall.
+    const Diseno bolasInclinadas{.partes = 7, .inclinacion = 50, .alturaReposo = 1.6f, .alturaMinima = 1.2f,
+                                 .alturaMaxima = 5, .tamanoCabeza = 1.2f};
+    // Boxes lying low along a lane, swinging across it.
+    const Diseno serpienteCuadros{.cuadros = true, .inclinacion = 25, .alturaReposo = 1.0f, .alturaMinima = 0.8f,
+                                  .alturaMaxima = 4.5f, .vaiven = 2.5f, .frecuencia = 0.5f, .tamanoCabeza = 1.2f};
+    // Boxes standing straight up, flattening to the music.
+    const Diseno columnaCuadros{.cuadros = true, .alturaMaxima = 9, .tamanoCabeza = 1.2f};
+    // A head that creeps after the player as it rises.
+    const Diseno cazadora{.cabeza = true, .alturaReposo = 0.6f, .alturaMinima = 0.8f, .alturaMaxima = 7.5f,
+                          .radio = 1.2f, .alcance = 1, .tamanoCabeza = 1.6f};
+    // A head leaning out over its burrow and sweeping across the middle of the corridor.
+    const Diseno guardiana{.cabeza = true, .inclinacion = 60, .alturaReposo = 1.4f, .alturaMinima = 1.0f,
+                           .alturaMaxima = 5.5f, .vaiven = 3, .frecuencia = 0.35f, .tamanoCabeza = 1.6f};
+    const Diseno cabezaCuadrosInclinada{.cuadros = true, .cabeza = true, .partes = 7, .inclinacion = 40,
+                                        .alturaReposo = 1.3f, .alturaMinima = 1.0f, .alturaMaxima = 5,
+                                        .radio = 0.8f, .alcance = 0.5f, .tamanoCabeza = 1.5f};
+    const Diseno cabezaCuadrosColumna{.cuadros = true, .cabeza = true, .alturaReposo = 0.5f, .alturaMinima = 0.6f,
+                                      .alturaMaxima = 8, .vaiven = 1, .tamanoCabeza = 1.5f};
     {
-        // Still lacks the ball worms that rise from the burrows.
         Obstaculo& m = b.Modulo("GusanosBolasPilares", T::GusanosBolasSimple, {.suelo = true});
-        b.Madriguera(m, -4, -3);
-        b.Madriguera(m, 4, 3);
+        gusanos.Build(b.Madriguera(m, -4, -3), columnaBolas);
+        gusanos.Build(b.Madriguera(m, 4, 3), columnaBolas);
         b.Pilar(m, "PilarEntrada", 0, -6);
         b.Pilar(m, "PilarIzquierdo", -7, 5);
         b.Pilar(m, "PilarDerecho", 7, 5);
-        b.Drones(m, {Fijo({-4, 4, -3}), Fijo({4, 4, 3}), Fijo({0, 5, 6})});
+        b.Drones(m, {Fijo({-7, 4, -3}), Fijo({7, 4, 1}), Fijo({0, 5, 6})});
         b.Torretas(m, {{-6, -7}, {6, -2}});
         b.GrupoBonus(m, {{0, 1.2f, 0}, {0, 1.2f, 4}});
     }
     {
-        // Still lacks the ball worms that rise from the burrows.
         Obstaculo& m = b.Modulo("GusanosBolasMuro", T::GusanosBolasSimple,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 3, {{-7, -3, 3.5f}, {3, 7, 3.5f}});
-        b.Madriguera(m, -5, -4);
-        b.Madriguera(m, 5, -4);
-        b.Madriguera(m, 0, 7);
-        b.Drones(m, {Fijo({0, 4, -3}), Ruta({-5, 3.5f, 7}, {5, 3.5f, 7})});
-        b.Torretas(m, {{-8, 7}, {8, -8}});
+        gusanos.Build(b.Madriguera(m, -8.6f, 1.2f), bolasInclinadas);
+        gusanos.Build(b.Madriguera(m, 8.6f, 1.2f), bolasInclinadas);
+        gusanos.Build(b.Madriguera(m, 0, 1.2f), bolasInclinadas);
+        gusanos.Build(b.Madriguera(m, 0, 7), columnaBolas);
+        b.Drones(m, {Fijo({0, 6, -3}), Ruta({-5, 3.5f, 7}, {5, 3.5f, 7})});
+        b.Torretas(m, {{-5, -7}, {5, -7}});
     }
     {
-        // Still lacks the box worms that run along the lane.
         Obstaculo& m = b.Modulo("GusanosCuadrosPasillo", T::GusanosCuadrosSimple, {.pared = true, .suelo = true});
         b.Bloque(m, "MuroLateralIzquierdo", {-5.5f, 4, 0}, {1, 8, 12});
         b.Bloque(m, "MuroLateralDerecho", {5.5f, 4, 0}, {1, 8, 12});
-        b.Madriguera(m, 0, -3);
-        b.Madriguera(m, 0, 3);
-        b.Drones(m, {Ruta({0, 4, -6}, {0, 4, 6}), Fijo({-7.5f, 4, 0})});
+        gusanos.Build(b.Madriguera(m, 0, -3), serpienteCuadros);
+        gusanos.Build(b.Madriguera(m, 0, 3), serpienteCuadros);
+        b.Drones(m, {Ruta({0, 6, -6}, {0, 6, 6}), Fijo({-7.5f, 4, 0})});
         b.Torretas(m, {{-2, -8}, {2, 8}});
         b.GrupoBonus(m, {{-7.2f, 1.2f, -3}, {-7.2f, 1.2f, 0}, {-7.2f, 1.2f, 3}});
     }
     {
-        // Still lacks the box worms that come through the hole.
         Obstaculo& m = b.Modulo("GusanosCuadrosMuro", T::GusanosCuadrosSimple,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", -2, {{-2, 2, 4}});
-        b.Madriguera(m, -5, 3);
-        b.Madriguera(m, 5, 3);
-        b.Drones(m, {Fijo({-5, 4, -6}), Fijo({5, 4, 5})});
-        b.Torretas(m, {{-7, -7}, {7, -7}, {0, 6}});
+        gusanos.Build(b.Madriguera(m, -5, 3), columnaCuadros);
+        gusanos.Build(b.Madriguera(m, 5, 3), columnaCuadros);
+        b.Drones(m, {Fijo({-5, 4, -6}), Fijo({0, 5, 6})});
+        b.Torretas(m, {{-7, -7}, {7, -7}, {0, 7}});
     }
     {
-        // Still lacks the headed worms that hunt between the pillars.
-        Obstaculo& m = b.Modulo("GusanosCabezaPilares", T::GusanosBolasCabeza, {.espacio = true});
+        Obstaculo& m = b.Modulo("GusanosCabezaPilares", T::GusanosBolasCabeza, {.espacio = true, .suelo = true});
         for (float x : {-5.0f, 5.0f}) b.Pilar(m, "PilarEntrada", x, -5);
         b.Pilar(m, "PilarCentro", 0, 0);
         for (float x : {-5.0f, 5.0f}) b.Pilar(m, "PilarSalida", x, 5);
-        b.Madriguera(m, 0, -5);
-        b.Madriguera(m, -5, 0);
-        b.Madriguera(m, 5, 0);
-        b.Drones(m, {Fijo({0, 4, -5}), Ruta({-5, 4, 2.5f}, {5, 4, 2.5f}), Fijo({0, 4.5f, 5})});
+        gusanos.Build(b.Madriguera(m, 0, -5), cazadora);
+        gusanos.Build(b.Madriguera(m, -5, 0), cazadora);
+        gusanos.Build(b.Madriguera(m, 5, 0), cazadora);
+        b.Drones(m, {Fijo({0, 8, -5}), Ruta({-5, 4, 2.5f}, {5, 4, 2.5f}), Fijo({0, 4.5f, 5})});
         b.Torretas(m, {{-2.5f, -2.5f}, {2.5f, 2.5f}});
     }
     {
-        // Still lacks the headed worms that guard the two passages.
         Obstaculo& m = b.Modulo("GusanosCabezaMuro", T::GusanosBolasCabeza,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 0, {{-10, -5, 3.5f}, {5, 10, 3.5f}});
-        b.Madriguera(m, 0, -5);
-        b.Madriguera(m, 0, 5);
-        b.Drones(m, {Fijo({0, 4, -4}), Ruta({-7, 3.5f, 5}, {7, 3.5f, 5})});
-        b.Torretas(m, {{0, -7}, {0, 6}});
+        gusanos.Build(b.Madriguera(m, 0, -4), guardiana);
+        gusanos.Build(b.Madriguera(m, 0, 6), cazadora);
+        b.Drones(m, {Fijo({0, 7, -6}), Ruta({-7, 3.5f, 5}, {7, 3.5f, 5})});
+        b.Torretas(m, {{-7, -7}, {7, 7}});
     }
     {
-        // Still lacks the headed box worms.
         Obstaculo& m = b.Modulo("GusanosCuadrosCabezaPasillo", T::GusanosCuadrosCabeza, {.pared = true, .suelo = true});
         b.Bloque(m, "MuroLateralIzquierdo", {-6.5f, 4, 0}, {1, 8, 10});
         b.Bloque(m, "MuroLateralDerecho", {6.5f, 4, 0}, {1, 8, 10});
-        b.Madriguera(m, -3, -2);
-        b.Madriguera(m, 3, 2);
-        b.Drones(m, {Ruta({0, 4, -5}, {0, 4, 5})});
+        gusanos.Build(b.Madriguera(m, -3, -2), cabezaCuadrosInclinada);
+        gusanos.Build(b.Madriguera(m, 3, 2), cabezaCuadrosInclinada);
+        b.Drones(m, {Ruta({0, 6, -5}, {0, 6, 5})});
         b.Torretas(m, {{-3, 7}, {3, -7}});
+    }
+    {
+        Obstaculo& m = b.Modulo("GusanosCuadrosCabezaTrio", T::GusanosCuadrosCabeza, {.espacio = true, .suelo = true});
+        gusanos.Build(b.Madriguera(m, -6, -5), cabezaCuadrosColumna);
+        gusanos.Build(b.Madriguera(m, 0, 0), cabezaCuadrosColumna);
+        gusanos.Build(b.Madriguera(m, 6, 5), cabezaCuadrosColumna);
+        b.Pilar(m, "PilarIzquierdo", -3, 6);
+        b.Pilar(m, "PilarDerecho", 3, -6);
+        b.Drones(m, {Fijo({-6, 7, 2}), Fijo({6, 7, -2})});
+        b.Torretas(m, {{-7, 5}, {7, -5}});
     }
 }
 
@@ -319,20 +349,20 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
         b.Torretas(m, {{0, -7}, {0, 7}});
     }
     {
-        // Still lacks the door leaves that its targets open.
+        // A wall with one narrow passage in the middle, ringed by targets on both sides and over it.
         Obstaculo& m = b.Modulo("PuertaDianaCentro", T::PuertasDianas,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 3, {{-2, 2, 4}});
-        b.Dianas(m, {{-1.2f, 5.5f, 2.2f}, {1.2f, 5.5f, 2.2f}});
+        b.Dianas(m, {{-3.4f, 2.8f, 2.4f}, {3.4f, 2.8f, 2.4f}, {-2.2f, 5.6f, 2.4f}, {2.2f, 5.6f, 2.4f}});
         b.Drones(m, {Ruta({-5, 4, -5}, {5, 4, -5}), Fijo({0, 4, 7})});
         b.Torretas(m, {{-6, -7}, {6, -7}});
     }
     {
-        // Still lacks the door leaves that its targets open.
+        // A wall with a passage near each side; targets over both and across the solid middle between them.
         Obstaculo& m = b.Modulo("PuertaDianasLaterales", T::PuertasDianas,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
         b.Muro(m, "Muro", 3, {{-8.5f, -4.5f, 4}, {4.5f, 8.5f, 4}});
-        b.Dianas(m, {{-6.5f, 5.5f, 2.2f}, {6.5f, 5.5f, 2.2f}, {0, 3.5f, 2.2f}});
+        b.Dianas(m, {{-6.5f, 5.6f, 2.4f}, {6.5f, 5.6f, 2.4f}, {-2, 3, 2.4f}, {2, 3, 2.4f}, {0, 6, 2.4f}});
         b.Drones(m, {Fijo({0, 4, -5}), Ruta({-6.5f, 3.5f, 7}, {6.5f, 3.5f, 7})});
         b.Torretas(m, {{0, -7}, {0, 7}});
     }
@@ -340,51 +370,49 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
 
 void ModuleLibrary::OjoGigante(ModuleBuilder& b) {
     const auto& borde = b.materiales().bordeObstaculo;
-    const auto& metal = b.escena().metal;
     {
-        // Still lacks the giant eye in its socket and its gaze.
+        // A giant eye hovering in the open corridor just past the gap between two pillars: through the gap,
+        // then round the eye on either side.
         Obstaculo& m = b.Modulo("OjoGiganteFondo", T::OjoGigante, {});
-        b.Adorno(m, "CuencaArriba", {0, 7.5f, 8}, {4.4f, 0.4f, 0.4f}, borde);
-        b.Adorno(m, "CuencaAbajo", {0, 3.5f, 8}, {4.4f, 0.4f, 0.4f}, borde);
-        b.Adorno(m, "CuencaIzquierda", {-2.2f, 5.5f, 8}, {0.4f, 4, 0.4f}, borde);
-        b.Adorno(m, "CuencaDerecha", {2.2f, 5.5f, 8}, {0.4f, 4, 0.4f}, borde);
         b.Pilar(m, "PilarIzquierdo", -4, -3);
         b.Pilar(m, "PilarDerecho", 4, -3);
+        EyeModel::Build(m.gameObject(), "OjoAsesino", 0, 2.1f, 3.5f, 4.2f, b.materiales(), b.escena());
         b.Drones(m, {Fijo({-6, 4, 0}), Fijo({6, 4, 0})});
         b.Torretas(m, {{0, -7}, {-7, 5}, {7, 5}});
-        b.GrupoBonus(m, {{0, 1.2f, -3}, {0, 1.2f, 2}});
+        b.GrupoBonus(m, {{0, 1.2f, -3}, {-3.6f, 1.2f, 3.5f}});
     }
     {
-        // Still lacks the giant eye above the hole and its gaze.
+        // An eye that guards the middle of a wide hole: the way through is beside it, at one end of the hole or
+        // the other.
         Obstaculo& m = b.Modulo("OjoGiganteMuro", T::OjoGigante, {.tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 6, {{-5, 5, 3.5f}});
-        b.Adorno(m, "Cuenca", {0, 5.75f, 5.3f}, {3, 3, 0.2f}, metal);
-        b.Adorno(m, "Pupila", {0, 5.75f, 5.15f}, {1.2f, 1.2f, 0.1f}, borde);
+        b.Adorno(m, "Ceja", {0, 4.3f, 5.36f}, {7, 0.2f, 0.04f}, borde);
+        EyeModel::Build(m.gameObject(), "OjoAsesino", 0, 1.6f, 3, 3.2f, b.materiales(), b.escena());
         b.Drones(m, {Fijo({0, 4, -4})});
         b.Torretas(m, {{-7, -4}, {7, -4}});
     }
 }
 
 void ModuleLibrary::Laser(ModuleBuilder& b) {
-    const auto& metal = b.escena().metal;
     {
-        // Still lacks the laser beams between its emitters.
+        // Floor-to-ceiling beams sweeping the two outer thirds of the corridor, one after the other; the way past
+        // both is beside the central pillar, or where each beam is not.
         Obstaculo& m = b.Modulo("LaserEmisores", T::Laser, {.pared = true, .morterosEnPared = false});
-        for (float z : {-4.0f, 0.0f, 4.0f}) {
-            b.Adorno(m, "EmisorIzquierdo", {-9.6f, 1.2f, z}, {0.6f, 0.5f, 0.5f}, metal);
-            b.Adorno(m, "EmisorDerecho", {9.6f, 1.2f, z}, {0.6f, 0.5f, 0.5f}, metal);
-        }
+        LaserModel::Build(m.gameObject(), "LaserIzquierdo", -6.5f, -4, 3, ModuleBuilder::kAlto, b.materiales(),
+                          b.escena());
+        LaserModel::Build(m.gameObject(), "LaserDerecho", 6.5f, 4, 3, ModuleBuilder::kAlto, b.materiales(),
+                          b.escena());
         b.Pilar(m, "PilarCentro", 0, 2, 1.6f);
         b.Drones(m, {Ruta({-5, 4, -6}, {5, 4, -6}), Fijo({0, 4.5f, 6})});
         b.Torretas(m, {{-5, 6}, {5, -2}});
     }
     {
-        // Still lacks the laser beam across its hole.
+        // A beam that rests at one end of the wall's hole and crosses it when its band is loud; a narrow side
+        // passage has no beam.
         Obstaculo& m =
             b.Modulo("LaserMuro", T::Laser, {.tapa = true, .techo = true, .pared = true, .morterosEnPared = false});
-        b.Muro(m, "Muro", 3, {{-3, 3, 4}});
-        b.Adorno(m, "EmisorIzquierdo", {-3.3f, 1.2f, 2.2f}, {0.5f, 0.5f, 0.3f}, metal);
-        b.Adorno(m, "EmisorDerecho", {3.3f, 1.2f, 2.2f}, {0.5f, 0.5f, 0.3f}, metal);
+        b.Muro(m, "Muro", 3, {{-3, 3, 4}, {7, 8.6f, 3.5f}});
+        LaserModel::Build(m.gameObject(), "LaserHueco", 0, 3, 2.5f, 4, b.materiales(), b.escena());
         b.Drones(m, {Fijo({0, 4.5f, -5}), Fijo({0, 3.5f, 7})});
         b.Torretas(m, {{-6, -6}, {6, -6}});
     }

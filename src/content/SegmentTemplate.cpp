@@ -5,10 +5,11 @@
 
 #include "content/CapasDelJuego.h"
 #include "content/DroneModel.h"
-#include "content/EnemyPlaceholders.h"
+#include "content/MineModel.h"
 #include "content/ModuleBuilder.h"
 #include "content/ModuleLibrary.h"
 #include "content/ModuleMaterials.h"
+#include "content/MortarModel.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
 #include "content/SoundEffect.h"
@@ -164,9 +165,9 @@ void SegmentTemplate::Enemigos(Tramo& t, const ModuleMaterials& m) {
     for (int i = 1; i <= kTorretasPorTramo; ++i)
         t.torretas.emplace_back(&TurretModel::Build(torretas, "Torreta" + std::to_string(i), m));
     for (int i = 1; i <= kMorterosPorTramo; ++i)
-        t.morteros.emplace_back(&EnemyPlaceholders::Mortero(morteros, "Mortero" + std::to_string(i), m));
+        t.morteros.emplace_back(&MortarModel::Build(morteros, "Mortero" + std::to_string(i), m));
     for (int i = 1; i <= kMinasPorTramo; ++i)
-        t.minas.emplace_back(&EnemyPlaceholders::Mina(minas, "Mina" + std::to_string(i), m));
+        t.minas.emplace_back(&MineModel::Build(minas, "Mina" + std::to_string(i), m));
 }
 
 }  // namespace game

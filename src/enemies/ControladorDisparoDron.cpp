@@ -24,6 +24,7 @@ void ControladorDisparoDron::OnEnable() {
     explotado_ = false;
     if (m_rigidbody) m_rigidbody->isKinematic = cinematicoAlNacer_;
     if (m_renderer) m_renderer->setEnabled(true);
+    if (auto* volumen = GetComponent<platform::Collider>()) volumen->setEnabled(true);
     if (m_TrailRenderer) {
         m_TrailRenderer->Clear();
         m_TrailRenderer->setEnabled(true);
@@ -57,8 +58,12 @@ void ControladorDisparoDron::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject& go = other.gameObject();
     if (go.CompareTag("enemigo") || go.CompareTag("salvador")) return;
     explotado_ = true;
-    // A shot that hits the player stays visible where it stopped.
-    if (go.layer != platform::Layers::NameToLayer("Player") && m_renderer) m_renderer->setEnabled(false);
+    // A shot that hits the player stays visible where it stopped; one that burst elsewhere is gone, so it no
+    // longer harms anything it meets while its burst plays.
+    if (go.layer != platform::Layers::NameToLayer("Player")) {
+        if (m_renderer) m_renderer->setEnabled(false);
+        if (auto* volumen = GetComponent<platform::Collider>()) volumen->setEnabled(false);
+    }
     if (explosion) explosion->SetActive(true);
     if (m_TrailRenderer) m_TrailRenderer->setEnabled(false);
     if (m_rigidbody) m_rigidbody->isKinematic = true;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "enemies/ControladorDron.h"
+#include "enemies/ControladorMortero.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -27,10 +28,10 @@ void Hijos(const Transform* padre, std::vector<Ref<Transform>>& destino) {
     for (int i = 0; i < padre->childCount(); ++i) destino.emplace_back(padre->GetChild(i));
 }
 
-// The mortar's shield; it becomes ControladorMortero::escudo when the mortar exists.
+// The shield that floor mortars show and wall mortars hide.
 GameObject* Escudo(GameObject& mortero) {
-    Transform* t = mortero.transform().Find("Escudo");
-    return t ? &t->gameObject() : nullptr;
+    const ControladorMortero* c = mortero.GetComponent<ControladorMortero>();
+    return c ? c->escudo.get() : nullptr;
 }
 
 float TramosCompletados() { return Puntos::instance ? Puntos::instance->tramosCompletados : 0.0f; }

@@ -274,9 +274,10 @@ Enemigo* CrossbowShoot::AplicarImpacto(platform::Collider& collider, const Vecto
         if (target && !target->estoyMuerto) {
             if (Puntos* puntos = Puntos::instance) {
                 puntos->targetsDestridos += 1;
-                puntos->InstanciarEfectoPuntos(posicion, 20);
+                puntos->InstanciarEfectoPuntos(posicion, kPuntosDiana);
             }
             target->Explotar(dir);
+            eventoDiana.Invoke(kPuntosDiana);
             return nullptr;
         }
     }

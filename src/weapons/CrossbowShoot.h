@@ -38,6 +38,8 @@ public:
 
     // How far the trigger model slides back at a full pull, units.
     static constexpr float kRecorridoGatillo = 0.01007f;
+    // What breaking a bonus target scores.
+    static constexpr int kPuntosDiana = 20;
 
     platform::Ref<platform::GameObject> balaPrefab;
     platform::Ref<platform::GameObject> impactoParedPrefab;
@@ -77,6 +79,8 @@ public:
     // At a bullet's arrival when its hit is applied: the collider's tag before the hit, and the enemy that this hit
     // destroyed (its muerto turned true), else null.
     platform::Event<std::string_view, Enemigo*> eventoImpacto;
+    // (points) when a hit breaks a bonus target and books it in the score; raised before eventoImpacto.
+    platform::Event<int> eventoDiana;
 
     void Start() override;
     void Update() override;

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "enemies/ControladorGusano.h"
+#include "enemies/ControladorLaser.h"
+#include "enemies/ControladorMina.h"
+#include "enemies/ControladorMortero.h"
+#include "enemies/ControladorOjoAsesino.h"
 #include "flow/PlayerVR.h"
 #include "mechanisms/alargarContadorTiempo.h"
 #include "platform/core/GameObject.h"
@@ -230,7 +235,10 @@ TEST_F(SessionEventsTest, AnEnemyShotThatReachesThePlayerIsTheCauseOfDeathByItsS
     const struct {
         const char* shot;
         const char* cause;
-    } cases[] = {{"DisparoDron", "drone shot"}, {"DisparoTorreta", "turret shot"}};
+    } cases[] = {{"DisparoDron", "drone shot"},
+                 {"DisparoTorreta", "turret shot"},
+                 {"DisparoMina", "mine"},
+                 {"ProyectilMortero", "shell"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
         LaunchLoggedRun(6);
@@ -247,6 +255,41 @@ TEST_F(SessionEventsTest, AnEnemyShotThatReachesThePlayerIsTheCauseOfDeathByItsS
         ASSERT_EQ(deaths.size(), 1u);
         EXPECT_EQ(deaths[0]["cause"], c.cause);
         EXPECT_EQ(deaths[0]["with"], c.shot);
+        EXPECT_EQ(json::parse(game->SummaryJson())["deathsBy"][c.cause], 1);
+    }
+}
+
+// Something of `Owner` the player stands in: a solid box on a child, as the models carry their harmful volumes.
+template <class Owner>
+void ThingAt(platform::World& world, const platform::Vector3& at, const char* name) {
+    auto& owner = world.CreateGameObject(std::string(name) + "Owner");
+    owner.AddComponent<Owner>().setEnabled(false);
+    auto& part = world.CreateGameObject(name, &owner.transform());
+    part.transform().setPosition(at);
+    part.AddComponent<platform::BoxCollider>();
+}
+
+TEST_F(SessionEventsTest, TouchingAMineMortarWormEyeOrLaserIsTheCauseOfDeathByIt) {
+    using Place = void (*)(platform::World&, const platform::Vector3&, const char*);
+    const struct {
+        Place place;
+        const char* name;
+        const char* cause;
+    } cases[] = {{&ThingAt<ControladorMina>, "Cuerpo", "mine"},
+                 {&ThingAt<ControladorMortero>, "Base", "mortar"},
+                 {&ThingAt<ControladorGusano>, "Parte", "worm piece"},
+                 {&ThingAt<ControladorOjoAsesino>, "Globo", "eye"},
+                 {&ThingAt<ControladorLaser>, "Rayo", "laser"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        LaunchLoggedRun(6);
+        player().inmortal = false;
+        c.place(game->world(), player().transform().position() + platform::Vector3(0, 1.15f, 0), c.name);
+        Frames(2);
+        const auto deaths = Lines("death");
+        ASSERT_EQ(deaths.size(), 1u);
+        EXPECT_EQ(deaths[0]["cause"], c.cause);
+        EXPECT_EQ(deaths[0]["with"], c.name);
         EXPECT_EQ(json::parse(game->SummaryJson())["deathsBy"][c.cause], 1);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Quaternions.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -59,7 +60,7 @@ TEST(ControladorDisparoDron, AShotPassesEnemiesAndThePlayersVolumeAndStopsAtAnyt
         const char* etiqueta;
         const char* capa;
         bool pasa;
-        bool visible;  // once stopped
+        bool visible;  // once stopped; a hidden one harms nothing more
     };
     const Caso casos[] = {
         {"enemigo", "Default", true, true},
@@ -75,6 +76,7 @@ TEST(ControladorDisparoDron, AShotPassesEnemiesAndThePlayersVolumeAndStopsAtAnyt
         ControladorDisparoDron& d = *t.disparo;
         EXPECT_EQ(d.explotado(), !c.pasa);
         EXPECT_EQ(d.m_renderer->enabled(), c.visible);
+        EXPECT_EQ(d.GetComponent<platform::Collider>()->enabled(), c.visible);
         if (c.pasa) {
             EXPECT_GT(d.transform().position().z, 5);
             EXPECT_FALSE(d.explosion->activeSelf());
@@ -122,6 +124,7 @@ TEST(ControladorDisparoDron, AReusedShotFliesAgainFromScratch) {
     ASSERT_EQ(otra.GetComponent<ControladorDisparoDron>(), t.disparo);
     EXPECT_FALSE(t.disparo->explotado());
     EXPECT_TRUE(t.disparo->m_renderer->enabled());
+    EXPECT_TRUE(t.disparo->GetComponent<platform::Collider>()->enabled());
     EXPECT_TRUE(t.disparo->m_TrailRenderer->enabled());
     EXPECT_FALSE(t.disparo->explosion->activeSelf());
     t.Frames(10);

@@ -71,6 +71,14 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     if (c.nivel >= 6) {
         EXPECT_GT(summary["kills"].value("turret", 0), 5);
     }
+    // Mortars from level 2, mines from 16, bonus targets everywhere.
+    if (c.nivel >= 2) {
+        EXPECT_GT(summary["kills"].value("mortar", 0), 0);
+    }
+    if (c.nivel >= 16) {
+        EXPECT_GT(summary["kills"].value("mine", 0), 0);
+    }
+    EXPECT_GT(summary["targetsDestridos"].get<int>(), 0);
     EXPECT_GE(summary["shots"].get<int>(), summary["hits"].get<int>());
     // One run only: after the celebration the game waits in the menu.
     Seconds(25);

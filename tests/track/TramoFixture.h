@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "enemies/ControladorDron.h"
+#include "enemies/ControladorMortero.h"
 #include "flow/PlayerVR.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -18,8 +19,9 @@ struct BanderasModulo {
     int dificultad = 0;
 };
 
-// One segment with a hand-made set of modules, its shell pieces as bare objects, pools of plain enemy bodies, a
-// player and a score singleton. Add modules, then call Listo().
+// One segment with a hand-made set of modules, its shell pieces as bare objects, pools of plain enemy bodies (each
+// mortar with its bare component, through which placement switches its shield), a player and a score singleton.
+// Add modules, then call Listo().
 class TramoFixture {
 public:
     using Banderas = BanderasModulo;
@@ -55,6 +57,9 @@ public:
         }
         pool("Torretas", tramo->torretas);
         pool("Morteros", tramo->morteros);
+        // Placement shows or hides a mortar's shield through its component.
+        for (const auto& m : tramo->morteros)
+            m->AddComponent<ControladorMortero>().escudo = &m->transform().Find("Escudo")->gameObject();
         pool("Minas", tramo->minas);
         obstaculos = &world.CreateGameObject("Obstaculos", &go.transform());
     }

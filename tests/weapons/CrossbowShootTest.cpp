@@ -357,7 +357,10 @@ std::vector<Fila> Filas() {
         {"a broken bonus target is only a surface", "targetBonus",
          [](Diana& d) {
              Padre(d, "Diana");
-             d.otro->AddComponent<DisparadorTargets>().estoyMuerto = true;
+             auto& target = d.otro->AddComponent<DisparadorTargets>();
+             d.f.Frames(1);  // its first frame makes it whole and puts its disc, the box, at rest
+             target.estoyMuerto = true;
+             d.objetivo.transform().setLocalPosition({0, 0, 0});
          },
          ManagerSonidos::explosion, true, false, [](Diana& d) { EXPECT_EQ(d.f.puntos->targetsDestridos, 0); }},
         {"a menu button is pressed", "boton",
