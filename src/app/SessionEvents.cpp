@@ -197,6 +197,7 @@ void SessionEvents::OnRecycled(const Tramo* tramo) {
     nlohmann::ordered_json fields{{"step", ring ? ring->pasosDeReciclaje : 0}};
     const auto module = Module(tramo);
     for (const auto& [key, value] : module.items()) fields[key] = value;
+    if (tramo) fields["z"] = tramo->transform().position().z;
     Write("recycle", fields);
 }
 

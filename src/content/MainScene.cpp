@@ -73,7 +73,7 @@ void MainScene::LevelLook(PlayerVR& vr, const SceneMaterials& m) {
 
 void MainScene::Build(platform::World&, const Settings& settings) {
     CapasDelJuego::Configurar();
-    // A whole run of the busiest level, debris at the highest quality included, uses about half of this.
+    // A whole run of the busiest level, debris at the highest quality included, stays under this.
     platform::Physics::Reserve(kCuerposPrevistos, kCollidersPrevistos);
     // Debugs comes first so its first frame (which clears the standalone flag) runs before every other first frame:
     // the ring then reads the flag as false and has 5 segments.

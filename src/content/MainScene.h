@@ -16,7 +16,7 @@ class MainScene {
 public:
     static constexpr const char* kName = "MainScene";
     // Physics entries made at load: room for every body and collider a run switches on.
-    static constexpr std::size_t kCuerposPrevistos = 512, kCollidersPrevistos = 2048;
+    static constexpr std::size_t kCuerposPrevistos = 2048, kCollidersPrevistos = 6144;
     struct Settings {
         std::filesystem::path musicFolder;  // the player's own level tracks; empty for none
         bool silentMusic = false;           // silent stand-ins of the tracks' lengths (tests that do not listen)

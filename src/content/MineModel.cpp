@@ -177,7 +177,8 @@ GameObject& Luz(GameObject& cuerpo, const char* nombre, const MaterialPtr& brill
 void Escudo(GameObject& cuerpo, ControladorMina& mina) {
     GameObject& escudo = SceneBuilder::Node("Escudo", cuerpo);
     escudo.transform().setLocalScale(Vector3(2 * MineModel::kRadioEscudo));
-    escudo.AddComponent<platform::MeshRenderer>(Mesh::Sphere(), MaterialEscudo());
+    // Its own material instance now, copied with every copy, so the flash the mine takes at its first frame is ready.
+    escudo.AddComponent<platform::MeshRenderer>(Mesh::Sphere(), MaterialEscudo()).material();
     Fuente(escudo, Clip<SoundEffect::ShieldHit>(), 0.8f);
     GameObject& burbuja = SceneBuilder::Node("Burbuja", escudo);
     burbuja.transform().setLocalScale(Vector3(0.97f));

@@ -16,6 +16,8 @@
 #include "content/Soundtrack.h"
 #include "content/TrackContent.h"
 #include "content/TurretModel.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "mechanisms/alargarContadorTiempo.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioReverbZone.h"
@@ -58,6 +60,12 @@ void SegmentTemplate::Build(Tramo& tramo, const SceneMaterials& escena, const Mo
     ModuleLibrary::Build(builder);
     for (int i = 0; i < obstaculos.transform().childCount(); ++i)
         tramo.obstaculosGO.emplace_back(&obstaculos.transform().GetChild(i)->gameObject());
+    // This segment is the first of the ring as well as the original of the others: its animators and particles get
+    // the storage that the copies get when they are made.
+    for (platform::Animator* animator : tramo.gameObject().GetComponentsInChildren<platform::Animator>(true))
+        animator->Reserve();
+    for (platform::ParticleSystem* particulas : tramo.gameObject().GetComponentsInChildren<platform::ParticleSystem>(true))
+        particulas->Reserve();
 }
 
 void SegmentTemplate::Carcasa(Tramo& t, const SceneMaterials& e, const ModuleMaterials& m) {

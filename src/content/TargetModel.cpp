@@ -155,6 +155,7 @@ void Rota(GameObject& disco, DisparadorTargets& d) {
         d.partesDiscoRoto.emplace_back(&cuerpo);
     }
     d.dianaRota = &rota;
+    d.GrabarPosicionesPartes();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace game {
@@ -177,6 +178,8 @@ GameObject& Escudo(GameObject& cuerpo, ControladorTorreta& torreta) {
     volumen.isTrigger = true;
     Fuente(escudo, Clip<SoundEffect::ShieldHit>(), 0.8f);
     torreta.escudo = &escudo;
+    // Its own material instance now, copied with every copy, so the flash the turret takes at its first frame is ready.
+    escudo.GetComponent<platform::MeshRenderer>()->material();
     torreta.efectoEscudo.curvaAnimacionEscudo =
         AnimationCurve::Smooth({{0, 0.6f}, {0.1f, 1.5f}, {0.6f, 0.2f}, {1, 0}});
     GameObject& rotura = SceneBuilder::Node("ParticulasEscudoRoto", cuerpo, {0, kSuelo + 0.5f, 0});

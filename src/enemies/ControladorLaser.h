@@ -31,7 +31,7 @@ public:
     float velocidadAnimacion = 0;
 
 private:
-    bool disparando = false;
+    [[maybe_unused]] bool disparando = false;
 
 public:
     platform::Ref<platform::Transform> tLaser;

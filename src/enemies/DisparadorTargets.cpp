@@ -24,14 +24,18 @@ bool CalidadMinima() { return ManagerCalidad::instance && ManagerCalidad::instan
 
 }  // namespace
 
+void DisparadorTargets::GrabarPosicionesPartes() {
+    // Sized in place: a copy of a target whose model recorded them carries the storage already.
+    posicionesPartes.resize(partesDiscoRoto.size());
+    for (std::size_t i = 0; i < partesDiscoRoto.size(); ++i)
+        posicionesPartes[i] = partesDiscoRoto[i] ? partesDiscoRoto[i]->transform().localPosition() : Vector3(0, 0, 0);
+    posicionesPartesGrabadas = true;
+}
+
 void DisparadorTargets::Start() {
     estoyMuerto = false;
     sonidoExplosion = GetComponent<platform::AudioSource>();
-    posicionesPartes.clear();
-    posicionesPartes.reserve(partesDiscoRoto.size());
-    for (const auto& pieza : partesDiscoRoto)
-        posicionesPartes.push_back(pieza ? pieza->transform().localPosition() : Vector3(0, 0, 0));
-    posicionesPartesGrabadas = true;
+    GrabarPosicionesPartes();
 
     target_ = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
     posicionInicial = Vector3(0, 0, kZReposo);

@@ -96,6 +96,9 @@ public:
     // Whole again and shootable; the disc stays in until the restore event.
     void Restaurar();
     void RestablecerPorEventoMuerte();
+    // Records each piece's local position under dianaRota as its rest; the first frame does it, and the model
+    // once it has built the pieces, so that copies carry the storage.
+    void GrabarPosicionesPartes();
 
     platform::Transform* target() const { return target_.get(); }
     bool roto() const { return roto_; }

@@ -157,6 +157,10 @@ TEST_F(SessionEventsTest, EachRecyclingStepNamesItsModuleAndArchesRefillTheCount
     int checkpoints = 0, sinceCheckpoint = 0;
     for (std::size_t i = 0; i < recycled.size(); ++i) {
         EXPECT_EQ(recycled[i]["step"], static_cast<int>(i) + 1);
+        // Each refilled segment goes to the front of the ring, one segment length beyond the last.
+        if (i > 0) {
+            EXPECT_NEAR(recycled[i]["z"].get<double>() - recycled[i - 1]["z"].get<double>(), 20, 1e-3);
+        }
         const std::string module = recycled[i]["module"];
         if (module == "checkpoint") {
             ++checkpoints;

@@ -54,12 +54,16 @@ Animator::Animator(const Animator& original)
     // The tracks keep the original's rest pose; their targets were redirected to the copied tree.
     if (bound_) ResetState();
     // A copy of a template that never played is sized now, while it is made, so its first stage allocates nothing.
-    if (const AnimatorController* c = controller.get(); c && !bound_) {
-        values_.reserve(c->parameters().size());
-        tracks_.reserve(c->trackPaths().size());
-        poseA_.reserve(c->trackPaths().size());
-        poseB_.reserve(c->trackPaths().size());
-    }
+    Reserve();
+}
+
+void Animator::Reserve() {
+    const AnimatorController* c = controller.get();
+    if (!c || bound_) return;
+    values_.reserve(c->parameters().size());
+    tracks_.reserve(c->trackPaths().size());
+    poseA_.reserve(c->trackPaths().size());
+    poseB_.reserve(c->trackPaths().size());
 }
 
 bool Animator::Sync() {

@@ -27,6 +27,8 @@ public:
     Animator(const Animator& original);
 
     std::shared_ptr<const AnimatorController> controller;
+    // Sizes the storage for `controller` now, as a copy does, so that the first use in play allocates nothing.
+    void Reserve();
     float speed = 1;  // multiplies game time; 0 freezes the animator
     // When false, an animator disabled and enabled again starts over (default state, default parameters).
     bool keepStateOnDisable = false;

@@ -5,7 +5,13 @@
 
 namespace platform {
 
-MeshRenderer::MeshRenderer(const MeshRenderer& o) : ComponentOf(o), mesh(o.mesh), material_(o.material_) {}
+MeshRenderer::MeshRenderer(const MeshRenderer& o) : ComponentOf(o), mesh(o.mesh), material_(o.material_) {
+    // An original's own instance is copied with it, so the copy's first material() during play allocates nothing.
+    if (o.ownsInstance_ && o.material_) {
+        material_ = std::make_shared<Material>(*o.material_);
+        ownsInstance_ = true;
+    }
+}
 
 void MeshRenderer::setSharedMaterial(MaterialPtr material) {
     material_ = std::move(material);

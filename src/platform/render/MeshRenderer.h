@@ -12,7 +12,7 @@ public:
     MeshRenderer() = default;
     explicit MeshRenderer(MeshPtr m, MaterialPtr material = nullptr)
         : mesh(std::move(m)), material_(std::move(material)) {}
-    // A copy shares the original's current material; its own material() makes a fresh instance.
+    // A copy shares the original's shared material, or gets its own copy of the original's instance.
     MeshRenderer(const MeshRenderer& original);
 
     MeshPtr mesh;

@@ -18,9 +18,11 @@ int ParticleSystem::capacity() const {
 
 Component* ParticleSystem::CloneRaw() const {
     auto* copy = new ParticleSystem(*this);
-    copy->runtime_.pool.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+    copy->Reserve();
     return copy;
 }
+
+void ParticleSystem::Reserve() { runtime_.pool.reserve(static_cast<std::size_t>(std::max(maxParticles, 0))); }
 
 void ParticleSystem::Play() {
     Runtime& r = runtime_;

@@ -46,6 +46,8 @@ public:
     MaterialPtr material;          // null: additive white
 
     void Play();
+    // Sizes the particle storage for maxParticles now, as a copy does, so that the first play allocates nothing.
+    void Reserve();
     // Ends emission; living particles fade out unless `clear`.
     void Stop(bool clear = false);
     void Clear();

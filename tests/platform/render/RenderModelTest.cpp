@@ -45,11 +45,17 @@ TEST(MaterialInstance, FirstUseCopiesOnceAndDetachesFromTheSharedMaterial) {
     EXPECT_EQ(b.sharedMaterial()->color(), (Color{0, 1, 0, 1}));
     EXPECT_FALSE(b.sharedMaterial()->HasColor("_EmissionColor"));
 
-    // A copy of the renderer starts from the instance it sees, and makes its own on first use.
+    // A copy of the renderer gets its own copy of the instance as it is made: the same look, not shared, and its
+    // material() hands it back without making another.
     GameObject& copy = world.Instantiate(a.gameObject());
     auto& c = *copy.GetComponent<MeshRenderer>();
-    EXPECT_EQ(c.sharedMaterial(), instance);
-    EXPECT_NE(c.material(), instance);
+    EXPECT_TRUE(c.hasMaterialInstance());
+    const MaterialPtr copied = c.sharedMaterial();
+    EXPECT_NE(copied, instance);
+    EXPECT_EQ(copied->GetColor("_EmissionColor"), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(c.material(), copied);
+    // A copy of a renderer without an instance shares the original's material.
+    EXPECT_EQ(world.Instantiate(b.gameObject()).GetComponent<MeshRenderer>()->sharedMaterial(), shared);
 
     a.setSharedMaterial(shared);
     EXPECT_EQ(a.material()->color(), (Color{0, 1, 0, 1})) << "a new shared material gives a fresh instance";
