@@ -158,27 +158,29 @@ void ModuleLibrary::Martillos(ModuleBuilder& b) {
 void ModuleLibrary::Gusanos(ModuleBuilder& b) {
     const WormModel gusanos(b.materiales());
     using Diseno = WormModel::Diseno;
+    // Each stands with its head over the player's, looking down the corridor, until the player comes near.
     // Balls standing straight up out of the burrow, towering to the music.
-    const Diseno columnaBolas{.alturaMaxima = 8.5f, .tamanoCabeza = 1.3f};
+    const Diseno columnaBolas{.alturaReposo = 2.6f, .alturaMinima = 2, .alturaMaxima = 8.5f, .tamanoCabeza = 1.3f};
     // Balls leaning over towards the player from the foot of a wall.
-    const Diseno bolasInclinadas{.partes = 7, .inclinacion = 50, .alturaReposo = 1.6f, .alturaMinima = 1.2f,
+    const Diseno bolasInclinadas{.partes = 7, .inclinacion = 50, .alturaReposo = 2.4f, .alturaMinima = 2,
                                  .alturaMaxima = 5, .tamanoCabeza = 1.2f};
-    // Boxes lying low along a lane, swinging across it.
-    const Diseno serpienteCuadros{.cuadros = true, .inclinacion = 25, .alturaReposo = 1.0f, .alturaMinima = 0.8f,
-                                  .alturaMaxima = 4.5f, .vaiven = 2.5f, .frecuencia = 0.5f, .tamanoCabeza = 1.2f};
+    // Boxes lying low along a lane, sliding out of the burrow at the player.
+    const Diseno serpienteCuadros{.cuadros = true, .inclinacion = 30, .alturaReposo = 2.2f, .alturaMinima = 2,
+                                  .alturaMaxima = 4.5f, .radio = 1.5f, .alcance = 3, .tamanoCabeza = 1.2f};
     // Boxes standing straight up, flattening to the music.
-    const Diseno columnaCuadros{.cuadros = true, .alturaMaxima = 9, .tamanoCabeza = 1.2f};
+    const Diseno columnaCuadros{.cuadros = true, .alturaReposo = 2.6f, .alturaMinima = 2, .alturaMaxima = 9,
+                                .tamanoCabeza = 1.2f};
     // A head that creeps after the player as it rises.
-    const Diseno cazadora{.cabeza = true, .alturaReposo = 0.6f, .alturaMinima = 0.8f, .alturaMaxima = 7.5f,
-                          .radio = 1.2f, .alcance = 1, .tamanoCabeza = 1.6f};
-    // A head leaning out over its burrow and sweeping across the middle of the corridor.
-    const Diseno guardiana{.cabeza = true, .inclinacion = 60, .alturaReposo = 1.4f, .alturaMinima = 1.0f,
-                           .alturaMaxima = 5.5f, .vaiven = 3, .frecuencia = 0.35f, .tamanoCabeza = 1.6f};
+    const Diseno cazadora{.cabeza = true, .alturaReposo = 2.6f, .alturaMinima = 2.2f, .alturaMaxima = 7.5f,
+                          .radio = 0.8f, .alcance = 0.5f, .tamanoCabeza = 1.6f};
+    // A head leaning out over its burrow and reaching across the middle of the corridor.
+    const Diseno guardiana{.cabeza = true, .inclinacion = 60, .alturaReposo = 2.4f, .alturaMinima = 2,
+                           .alturaMaxima = 5.5f, .radio = 1.2f, .alcance = 0.6f, .tamanoCabeza = 1.6f};
     const Diseno cabezaCuadrosInclinada{.cuadros = true, .cabeza = true, .partes = 7, .inclinacion = 40,
-                                        .alturaReposo = 1.3f, .alturaMinima = 1.0f, .alturaMaxima = 5,
+                                        .alturaReposo = 2.4f, .alturaMinima = 2, .alturaMaxima = 5,
                                         .radio = 0.8f, .alcance = 0.5f, .tamanoCabeza = 1.5f};
-    const Diseno cabezaCuadrosColumna{.cuadros = true, .cabeza = true, .alturaReposo = 0.5f, .alturaMinima = 0.6f,
-                                      .alturaMaxima = 8, .vaiven = 1, .tamanoCabeza = 1.5f};
+    const Diseno cabezaCuadrosColumna{.cuadros = true, .cabeza = true, .alturaReposo = 2.6f, .alturaMinima = 2,
+                                      .alturaMaxima = 8, .radio = 1, .alcance = 0.8f, .tamanoCabeza = 1.5f};
     {
         Obstaculo& m = b.Modulo("GusanosBolasPilares", T::GusanosBolasSimple, {.suelo = true});
         gusanos.Build(b.Madriguera(m, -4, -3), columnaBolas);
@@ -196,39 +198,41 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         b.Muro(m, "Muro", 3, {{-7, -3, 3.5f}, {3, 7, 3.5f}});
         gusanos.Build(b.Madriguera(m, -8.6f, 1.2f), bolasInclinadas);
         gusanos.Build(b.Madriguera(m, 8.6f, 1.2f), bolasInclinadas);
-        gusanos.Build(b.Madriguera(m, 0, 1.2f), bolasInclinadas);
-        gusanos.Build(b.Madriguera(m, 0, 7), columnaBolas);
+        gusanos.Build(b.Madriguera(m, 0, 8.5f), columnaBolas);
         b.Drones(m, {Fijo({0, 6, -3}), Ruta({-5, 3.5f, 7}, {5, 3.5f, 7})});
         b.Torretas(m, {{-5, -7}, {5, -7}});
     }
     {
+        // The worms run along a middle lane fenced by low walls and spit over them at the side lanes.
         Obstaculo& m = b.Modulo("GusanosCuadrosPasillo", T::GusanosCuadrosSimple, {.pared = true, .suelo = true});
-        b.Bloque(m, "MuroLateralIzquierdo", {-5.5f, 4, 0}, {1, 8, 12});
-        b.Bloque(m, "MuroLateralDerecho", {5.5f, 4, 0}, {1, 8, 12});
-        gusanos.Build(b.Madriguera(m, 0, -3), serpienteCuadros);
-        gusanos.Build(b.Madriguera(m, 0, 3), serpienteCuadros);
+        b.Bloque(m, "MuroLateralIzquierdo", {-4, 0.9f, -1}, {1, 1.8f, 14});
+        b.Bloque(m, "MuroLateralDerecho", {4, 0.9f, -1}, {1, 1.8f, 14});
+        b.Bloque(m, "MuroDelantero", {0, 0.9f, -7.5f}, {7, 1.8f, 1});
+        gusanos.Build(b.Madriguera(m, 0, -1), serpienteCuadros);
+        gusanos.Build(b.Madriguera(m, 0, 4.5f), serpienteCuadros);
         b.Drones(m, {Ruta({0, 6, -6}, {0, 6, 6}), Fijo({-7.5f, 4, 0})});
-        b.Torretas(m, {{-2, -8}, {2, 8}});
+        b.Torretas(m, {{-6.5f, -8}, {2, 8}});
         b.GrupoBonus(m, {{-7.2f, 1.2f, -3}, {-7.2f, 1.2f, 0}, {-7.2f, 1.2f, 3}});
     }
     {
         Obstaculo& m = b.Modulo("GusanosCuadrosMuro", T::GusanosCuadrosSimple,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
+        // Two towers flank the way to the hole.
         b.Muro(m, "Muro", -2, {{-2, 2, 4}});
-        gusanos.Build(b.Madriguera(m, -5, 3), columnaCuadros);
-        gusanos.Build(b.Madriguera(m, 5, 3), columnaCuadros);
+        gusanos.Build(b.Madriguera(m, -6.5f, -7), columnaCuadros);
+        gusanos.Build(b.Madriguera(m, 6.5f, -7), columnaCuadros);
         b.Drones(m, {Fijo({-5, 4, -6}), Fijo({0, 5, 6})});
-        b.Torretas(m, {{-7, -7}, {7, -7}, {0, 7}});
+        b.Torretas(m, {{-7, 4}, {7, 4}, {0, 7}});
     }
     {
         Obstaculo& m = b.Modulo("GusanosCabezaPilares", T::GusanosBolasCabeza, {.espacio = true, .suelo = true});
         for (float x : {-5.0f, 5.0f}) b.Pilar(m, "PilarEntrada", x, -5);
         b.Pilar(m, "PilarCentro", 0, 0);
         for (float x : {-5.0f, 5.0f}) b.Pilar(m, "PilarSalida", x, 5);
-        gusanos.Build(b.Madriguera(m, 0, -5), cazadora);
-        gusanos.Build(b.Madriguera(m, -5, 0), cazadora);
-        gusanos.Build(b.Madriguera(m, 5, 0), cazadora);
-        b.Drones(m, {Fijo({0, 8, -5}), Ruta({-5, 4, 2.5f}, {5, 4, 2.5f}), Fijo({0, 4.5f, 5})});
+        gusanos.Build(b.Madriguera(m, -8.5f, -2), cazadora);
+        gusanos.Build(b.Madriguera(m, 8.5f, 2), cazadora);
+        gusanos.Build(b.Madriguera(m, 0, 6.5f), cazadora);
+        b.Drones(m, {Fijo({0, 8, -5}), Ruta({-5, 4, 2.5f}, {5, 4, 2.5f}), Fijo({-2.5f, 4.5f, 5})});
         b.Torretas(m, {{-2.5f, -2.5f}, {2.5f, 2.5f}});
     }
     {

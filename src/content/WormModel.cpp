@@ -10,6 +10,7 @@
 #include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
+#include "enemies/ControladorDisparoGusano.h"
 #include "enemies/ControladorGusano.h"
 #include "enemies/GuiaGusano.h"
 #include "platform/core/GameObject.h"
@@ -38,6 +39,9 @@ constexpr float kSeparacionBolas = -1.0f, kSeparacionCuadros = -1.05f;
 constexpr float kPasoDeReferencia = 1.0f / 72;
 // Every part faces the player's side of the module as built.
 constexpr float kHaciaElJugador = 180;
+// Degrees the mouth spits above where the head looks: a piece lobs over a player who keeps running at it, and
+// comes down on one who holds back.
+constexpr float kElevacionBoca = 25;
 
 Color Brillo(const MaterialPtr& m) { return m->GetColor("_EmissionColor"); }
 
@@ -93,7 +97,8 @@ platform::ParticleSystem& Escupitajo(GameObject& boca, Color color) {
     return p;
 }
 
-// A piece the worm spits, resting at the root of `disparos`: it meets the player and the track, not bullets.
+// A piece the worm spits, resting at the root of `disparos`: it meets the player and the track, not bullets, and
+// sinks out of the way once it has landed.
 GameObject& Disparo(GameObject& disparos, bool cuadros, const MaterialPtr& material) {
     GameObject& pieza = SceneBuilder::Shape("DisparoGusano", disparos, cuadros ? Mesh::Cube() : Mesh::Sphere(),
                                             {0, 0, 0}, Vector3(WormModel::kTamanoDisparo), material);
@@ -105,20 +110,28 @@ GameObject& Disparo(GameObject& disparos, bool cuadros, const MaterialPtr& mater
     // Little drag in flight; a piece that lands soon stops rolling about.
     cuerpo.drag = 0.3f;
     cuerpo.angularDrag = 4;
-    if (cuadros)
-        SceneBuilder::Box(pieza, {1, 1, 1});
-    else
-        pieza.AddComponent<platform::SphereCollider>().radius = 0.5f;
+    platform::Collider* volumen = nullptr;
+    if (cuadros) {
+        volumen = &SceneBuilder::Box(pieza, {1, 1, 1});
+    } else {
+        auto& esfera = pieza.AddComponent<platform::SphereCollider>();
+        esfera.radius = 0.5f;
+        volumen = &esfera;
+    }
+    auto& control = pieza.AddComponent<ControladorDisparoGusano>();
+    control.m_rigidbody = &cuerpo;
+    control.m_collider = volumen;
     return pieza;
 }
 
 }  // namespace
 
 WormModel::WormModel(const ModuleMaterials& m) {
-    // Dark bodies with a strong glow of their own, so a worm reads through the fog from down the corridor.
+    // Shaded bodies with a glow of their own, so a worm reads through the fog from down the corridor.
     bolas_ = SceneMaterials::Lit("GusanoBolas", {0.1f, 0.45f, 0.12f, 1}, {0.7f, 1, 0.7f, 1}, {0.05f, 0.4f, 0.1f, 1});
     cuadros_ = SceneMaterials::Lit("GusanoCuadros", {0.06f, 0.3f, 0.45f, 1}, {0.7f, 0.9f, 1, 1}, {0.03f, 0.3f, 0.45f, 1});
     cabeza_ = SceneMaterials::Lit("CabezaGusano", {0.4f, 0.08f, 0.42f, 1}, {1, 0.7f, 1, 1}, {0.35f, 0.05f, 0.4f, 1});
+    cazadora_ = SceneMaterials::Lit("CuerpoCazadora", {0.28f, 0.1f, 0.45f, 1}, {0.8f, 0.7f, 1, 1}, {0.2f, 0.06f, 0.4f, 1});
     boca_ = SceneMaterials::Lit("BocaGusano", {0.01f, 0.01f, 0.01f, 1}, {0, 0, 0, 1});
     ojo_ = m.ojoEnemigo;
     acento_ = m.acentoEnemigo;
@@ -126,16 +139,17 @@ WormModel::WormModel(const ModuleMaterials& m) {
 
 ControladorGusano& WormModel::Build(GameObject& madriguera, const Diseno& d) const {
     const int n = Mathf::Clamp(d.partes, 2, kMaximoPartes);
-    const MaterialPtr& cuerpoMat = d.cuadros ? cuadros_ : bolas_;
+    // Headed balls have a violet body of their own; boxes are boxes.
+    const MaterialPtr& cuerpoMat = d.cuadros ? cuadros_ : d.cabeza ? cazadora_ : bolas_;
     const MaterialPtr& cabezaMat = d.cabeza ? cabeza_ : cuerpoMat;
     const float separacion = d.cuadros ? kSeparacionCuadros : kSeparacionBolas;
 
     GameObject& gusano = SceneBuilder::Node("Gusano", madriguera);
 
     // The body runs along its root's z, up out of the floor at the burrow and over towards the player.
-    const float inclinacion = Mathf::Clamp(d.inclinacion, 10.0f, 90.0f) * Mathf::Deg2Rad;
-    const platform::Quaternion giro = platform::Quaternions::Euler(-Mathf::Clamp(d.inclinacion, 10.0f, 90.0f),
-                                                                   kHaciaElJugador + d.giro, 0);
+    const float grados = Mathf::Clamp(d.inclinacion, 10.0f, 90.0f);
+    const float inclinacion = grados * Mathf::Deg2Rad;
+    const platform::Quaternion giro = platform::Quaternions::Euler(-grados, kHaciaElJugador, 0);
     const Vector3 eje = giro * Vector3(0, 0, 1);
     const float hastaElSuelo = -kFondo / std::sin(inclinacion);
     const Vector3 raiz = Vector3(0, kFondo, 0) - Vector3(eje.x, 0, eje.z) * hastaElSuelo;
@@ -159,7 +173,8 @@ ControladorGusano& WormModel::Build(GameObject& madriguera, const Diseno& d) con
     if (d.cabeza) Cara(cabeza, d.cuadros, ojo_, boca_, acento_);
     // Just clear of the head's volume, so a piece leaves without touching it.
     const float boca = 0.5f + (0.5f * kTamanoDisparo + 0.15f) / d.tamanoCabeza;
-    GameObject& puntoDisparo = SceneBuilder::Node("PuntoDisparo", cabeza, {0, d.cabeza ? -0.13f : 0.0f, boca});
+    GameObject& puntoDisparo =
+        SceneBuilder::Node("PuntoDisparo", cabeza, {0, d.cabeza ? -0.13f : 0.0f, boca}, {-kElevacionBoca, 0, 0});
 
     std::vector<platform::Ref<platform::Transform>> piezas;
     for (int k = 0; k < n - 1; ++k) piezas.emplace_back(&Disparo(disparos, d.cuadros, cuerpoMat).transform());
@@ -172,8 +187,6 @@ ControladorGusano& WormModel::Build(GameObject& madriguera, const Diseno& d) con
     guiaGusano.radio = d.radio;
     guiaGusano.alturaMinima = d.alturaMinima;
     guiaGusano.alturaMaxima = d.alturaMaxima;
-    guiaGusano.vaiven = d.vaiven;
-    guiaGusano.frecuencia = d.frecuencia;
 
     // Added after the guide, so the guide has moved by the time the head looks at it in a frame.
     auto& controlador = gusano.AddComponent<ControladorGusano>();
@@ -191,6 +204,8 @@ ControladorGusano& WormModel::Build(GameObject& madriguera, const Diseno& d) con
     controlador.escalaUniforme = !d.cuadros;
     controlador.objetoQueSigo = &guia.transform();
     guiaGusano.gusano = &controlador;
+    guiaGusano.GrabarPoses();
+    controlador.GrabarEscalasIniciales();
     return controlador;
 }
 

@@ -25,10 +25,14 @@ using platform::Vector3;
 
 void ControladorGusano::OnEnable() { Restablecer(); }
 
-void ControladorGusano::Start() {
+void ControladorGusano::GrabarEscalasIniciales() {
     escalaInicialPartes.resize(partes.size());
     for (std::size_t i = 0; i < partes.size(); ++i)
         escalaInicialPartes[i] = partes[i] ? partes[i]->localScale() : Vector3(1, 1, 1);
+}
+
+void ControladorGusano::Start() {
+    GrabarEscalasIniciales();
     situacionDelJugador = desconocido;
     if (PlayerVR::instance) PlayerVR::instance->eventoRestaurar.Subscribe(this, &ControladorGusano::Restablecer);
 }

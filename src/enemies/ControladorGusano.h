@@ -92,15 +92,16 @@ public:
 
     // Every piece back at rest under `disparosPadre` and every part shown.
     void Restablecer();
+    // Records each part's local scale as its rest; the first frame does it, and the model once it has built the
+    // worm, so that copies carry the storage.
+    void GrabarEscalasIniciales();
     // Loses part `indexParte`: the matching piece takes its place and dies away, pushed along `direccionDisparo`.
     void PerderParte(int indexParte, const platform::Vector3& direccionDisparo);
     // Spits the next piece at the player when the state, the cadence and the player's place allow it.
     void Disparar();
 
     bool estaMuerto() const { return muerto; }
-    ProximidadJugador::SituacionDelJugador situacion() const { return situacionDelJugador; }
     float ultimoDisparo() const { return momentoUltimoDisparo; }
-    const std::vector<platform::Vector3>& escalasIniciales() const { return escalaInicialPartes; }
     // Whether part `i` is drawn (and solid).
     bool ParteVisible(std::size_t i) const;
 

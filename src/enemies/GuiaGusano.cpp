@@ -1,7 +1,6 @@
 #include "enemies/GuiaGusano.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "enemies/ControladorGusano.h"
 #include "flow/PlayerVR.h"
@@ -16,7 +15,9 @@ using platform::Mathf;
 using platform::Transform;
 using platform::Vector3;
 
-void GuiaGusano::Awake() {
+void GuiaGusano::Awake() { GrabarPoses(); }
+
+void GuiaGusano::GrabarPoses() {
     casa_ = transform().localPosition();
     const ControladorGusano* g = gusano;
     if (!g) return;
@@ -35,7 +36,6 @@ void GuiaGusano::Awake() {
 
 void GuiaGusano::OnEnable() {
     transform().setLocalPosition(casa_);
-    fase_ = 0;
     const ControladorGusano* g = gusano;
     if (!g) return;
     for (std::size_t i = 0; i < g->partes.size() && i < posiciones_.size(); ++i) {
@@ -54,12 +54,9 @@ void GuiaGusano::Update() {
 
     const ValoresDeMusicaParaObjetos* musica = ValoresDeMusicaParaObjetos::instance;
     const float dt = platform::Time::deltaTime();
-    const float suave = musica ? musica->nivelDeMusicaLerp : 0.0f;
-    fase_ = Mathf::Repeat(fase_ + dt * frecuencia * (0.3f + suave), 1);
-    const Vector3 centro = casa_ + Vector3(vaiven * std::sin(2 * Mathf::PI * fase_), 0, 0);
 
     const Vector3 cabeza = g->partes.front()->position();
-    Vector3 guia = raiz->TransformPoint(centro);
+    Vector3 guia = raiz->TransformPoint(casa_);
     const PlayerVR* player = PlayerVR::instance;
     if (player && player->cabeza) {
         const Vector3 haciaJugador = player->cabeza->position() - cabeza;
@@ -78,12 +75,12 @@ void GuiaGusano::Update() {
     const float paso = Mathf::Clamp01(dt);
     const Vector3 desde = raiz->InverseTransformPoint(cabeza);
     Vector3 hasta = raiz->InverseTransformPoint(cabeza + (guia + subida - cabeza) * paso);
-    platform::Vector2 lado(hasta.x - centro.x, hasta.z - centro.z);
+    platform::Vector2 lado(hasta.x - casa_.x, hasta.z - casa_.z);
     const float fuera = glm::length(lado);
     if (fuera > radio) {
         lado *= radio / fuera;
-        hasta.x = centro.x + lado.x;
-        hasta.z = centro.z + lado.y;
+        hasta.x = casa_.x + lado.x;
+        hasta.z = casa_.z + lado.y;
     }
     hasta.y = Mathf::Clamp(hasta.y, std::min(desde.y, alturaMinima), std::max(desde.y, alturaMaxima));
     const Vector3 meta = raiz->TransformPoint(desde + (hasta - desde) / paso);

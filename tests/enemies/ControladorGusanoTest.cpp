@@ -8,6 +8,7 @@
 #include "content/CapasDelJuego.h"
 #include "content/ModuleMaterials.h"
 #include "content/WormModel.h"
+#include "enemies/ControladorDisparoGusano.h"
 #include "enemies/ControladorGusano.h"
 #include "flow/PlayerVR.h"
 #include "mechanisms/ValoresDeMusicaParaObjetos.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
@@ -98,8 +100,8 @@ struct Escena {
         for (int i = 0; i < n; ++i) world.Step(kFrame);
     }
     void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 72))); }
-    // Puts the player's rig so that its head is at `z`.
-    void JugadorEn(float z, float x = 0) { player->transform().setPosition({x, 0, z}); }
+    // Puts the player's rig so that its head is at (x, 2, z), level with the hand-built worm's head.
+    void JugadorEn(float z, float x = 0) { player->transform().setPosition({x, 0.3f, z}); }
 
     platform::World world;
     PlayerVR* player = nullptr;
@@ -212,8 +214,8 @@ TEST(ControladorGusano, ItSpitsAtMostOncePerCooldownOnlyWhilePlayingAndBeforeThe
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.estado << " " << k.jugadorZ);
         Gusano g(6);
-        // In front of the mouth either way: level with it, a little to the side.
-        g.JugadorEn(k.jugadorZ, 0.2f);
+        // In front of the mouth, or just behind the head.
+        g.JugadorEn(k.jugadorZ);
         g.player->CambiarEstado(k.estado);
         std::vector<float> momentos;
         int antes = 0;
@@ -276,11 +278,13 @@ TEST(ControladorGusano, ItSpitsItsPiecesTailFirstThenOnlyPlaysTheEffect) {
 TEST(ControladorGusano, TheSpitsPushIsAForceOverTheNextPhysicsStepOnly) {
     Gusano g(3);
     g.JugadorEn(0, 3);
-    // The piece rode along with something before: that motion must not carry into its flight.
-    g.Cuerpo(0).isKinematic = false;
-    g.Cuerpo(0).setVelocity({5, 5, 5});
-    g.Cuerpo(0).isKinematic = true;
-    g.Frames(22);
+    g.Frames(21);
+    // The ring moves the worm's segment ahead on the frame it spits: the resting piece's jump along (a kinematic
+    // body's velocity of the move) must not carry into its flight.
+    ASSERT_EQ(g.gusano->disparoAcutal, 0);
+    g.gusano->transform().setPosition({0, 0, 220});
+    g.JugadorEn(200, 3);
+    g.Frames(1);
     ASSERT_EQ(g.gusano->disparoAcutal, 1);
     EXPECT_NEAR(glm::length(g.piezas[0]->position() - g.boca->position()), 0, 1e-4f);
     const Vector3 salida = g.piezas[0]->position();
@@ -349,9 +353,10 @@ TEST(ControladorGusano, TheHeadFacesItsLeaderAndRidesTwentyTimesTheMusicLessOneO
         Gusano g(3, false, true);
         g.player->CambiarEstado(PlayerVR::enMenu);
         g.Musica(nivel, 0);
-        g.Frames(1);
+        // It turns to the leader, then takes its step.
         const Vector3 haciaGuia = glm::normalize(g.guia->position() - g.partes[0]->position());
-        EXPECT_NEAR(glm::dot(g.partes[0]->forward(), haciaGuia), 1, 1e-4f);
+        g.Frames(1);
+        EXPECT_NEAR(glm::dot(g.partes[0]->forward(), haciaGuia), 1, 1e-5f);
         // At a frame's share of the way each frame, 12 s is more than enough to get there.
         g.Seconds(12);
         const Vector3 destino = g.guia->position() + Vector3(0, 20 * nivel - 1, 0);
@@ -396,6 +401,7 @@ TEST(ControladorGusano, LosingAPartSwapsInItsPieceWhichFlashesShrinksAwayAndIsPu
     Transform& pieza = *g.piezas[1];
     auto& malla = *pieza.gameObject().GetComponent<platform::MeshRenderer>();
     g.gusano->PerderParte(1, {1, 0, 0});
+    const float escala = pieza.localScale().x;
     EXPECT_FALSE(parte.gameObject().activeSelf());
     EXPECT_TRUE(g.gusano->estaMuerto());
     EXPECT_EQ(pieza.localPosition(), parte.localPosition());
@@ -408,7 +414,6 @@ TEST(ControladorGusano, LosingAPartSwapsInItsPieceWhichFlashesShrinksAwayAndIsPu
     EXPECT_EQ(malla.sharedMaterial(), g.player->materialPiezaRota);
     EXPECT_FALSE(g.Cuerpo(1).isKinematic);
     EXPECT_GT(g.Cuerpo(1).velocity().x, 5);
-    const float escala = parte.localScale().x;
     g.Seconds(1);
     EXPECT_NEAR(pieza.localScale().x, escala * 0.5f, 0.05f);
     g.Seconds(1.1);
@@ -418,17 +423,26 @@ TEST(ControladorGusano, LosingAPartSwapsInItsPieceWhichFlashesShrinksAwayAndIsPu
     EXPECT_EQ(pieza.localRotation(), platform::Quaternions::Identity());
 }
 
-// The shipped worm standing in a burrow 20 ahead, the player 8 short of it in line with its head.
-TEST(ControladorGusano, APieceSpatAtThePlayerKillsThroughTheContactRule) {
-    Escena e;
-    e.player->inmortal = false;
-    e.Musica(0.4f, 0.4f);
+// The shipped worm standing in a burrow at z 20 on a floor.
+ControladorGusano& GusanoDeVerdad(Escena& e) {
     e.world.BeginBuild();
+    GameObject& suelo = e.world.CreateGameObject("Suelo");
+    suelo.transform().setPosition({0, -0.5f, 0});
+    suelo.AddComponent<platform::BoxCollider>().size = {40, 1, 200};
     GameObject& madriguera = e.world.CreateGameObject("Madriguera");
     madriguera.transform().setPosition({0, 0, 20});
     ControladorGusano& gusano = WormModel(ModuleMaterials::Create()).Build(madriguera, WormModel::Diseno{});
     e.world.EndBuild();
-    e.JugadorEn(12);
+    return gusano;
+}
+
+TEST(ControladorGusano, APieceSpatAtThePlayerKillsThroughTheContactRule) {
+    Escena e;
+    e.player->inmortal = false;
+    e.Musica(0.4f, 0.4f);
+    ControladorGusano& gusano = GusanoDeVerdad(e);
+    // Standing still where its lobbed pieces come down: 18 short of the worm, in line with its head.
+    e.player->transform().setPosition({0, 0, 2});
     int frames = 0;
     while (e.player->estadoActual == PlayerVR::jugando && frames < 72 * 3) {
         e.Frames(1);
@@ -438,6 +452,35 @@ TEST(ControladorGusano, APieceSpatAtThePlayerKillsThroughTheContactRule) {
     ASSERT_FALSE(e.testigo->tocados.empty());
     EXPECT_EQ(e.testigo->tocados.front(), "DisparoGusano");
     EXPECT_GE(gusano.disparoAcutal, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControladorGusano, ASpentPieceSinksOutOfTheWayAndHarmsAgainOnceBackOnItsWorm) {
+    Escena e;
+    e.Musica(0.4f, 0.4f);
+    ControladorGusano& gusano = GusanoDeVerdad(e);
+    // Too far off to the side to be hit: the first piece lands on the floor.
+    e.player->transform().setPosition({8, 0, 0});
+    const auto Pieza = [&] { return gusano.disparos.front()->gameObject().GetComponent<ControladorDisparoGusano>(); };
+    int frames = 0;
+    while (gusano.disparoAcutal == 0 && frames++ < 72) e.Frames(1);
+    ASSERT_EQ(gusano.disparoAcutal, 1);
+    e.Frames(1);
+    EXPECT_EQ(Pieza()->estado(), ControladorDisparoGusano::volando);
+    EXPECT_TRUE(Pieza()->m_collider->enabled());
+    e.player->CambiarEstado(PlayerVR::enMenu);  // no more spits
+    e.Seconds(6);
+    EXPECT_EQ(Pieza()->estado(), ControladorDisparoGusano::hundido);
+    EXPECT_FALSE(Pieza()->m_collider->enabled());
+    EXPECT_NEAR(gusano.disparos.front()->position().y, ControladorDisparoGusano::kProfundidad, 1e-4f);
+    e.player->eventoRestaurar.Invoke();
+    e.Frames(1);
+    EXPECT_EQ(Pieza()->estado(), ControladorDisparoGusano::enElGusano);
+    EXPECT_TRUE(Pieza()->m_collider->enabled());
+    EXPECT_EQ(gusano.disparos.front()->parent(), gusano.disparosPadre.get());
 }
 
 }  // namespace
