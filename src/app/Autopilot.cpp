@@ -229,11 +229,13 @@ void Autopilot::Conducir() {
         }
         return margen + kPesoSalida * libre_[static_cast<std::size_t>(j)];
     };
-    // With `conDisparos`, the lanes enemy shots will cross count as closed where they cross.
-    auto elegir = [&](bool conDisparos) {
+    // The lanes that the threats in flight will cross count as closed where they cross: all of them (2), only the
+    // shots flying straight at the player (1), or none (0).
+    auto elegir = [&](int amenazas) {
         for (int i = 0; i < kCarriles; ++i) {
             const auto c = static_cast<std::size_t>(i);
-            const float hasta = conDisparos ? std::min(hasta_[c], tope_[c]) : hasta_[c];
+            const float tope = amenazas == 2 ? tope_[c] : amenazas == 1 ? topeDirectos_[c] : hasta_[c];
+            const float hasta = std::min(hasta_[c], tope);
             libre_[c] = std::clamp(hasta - pos.z, 0.0f, kVista);
         }
         Plan plan;
@@ -268,10 +270,14 @@ void Autopilot::Conducir() {
 
     // The way to the last target is seen afresh; a new target is taken only once its own way is.
     mirarCamino(carrilObjetivo_ >= 0 ? carrilObjetivo_ : redondo);
-    // A way around the shots, else one past the obstacles alone: a shot may miss, a wall does not.
+    // A way around every threat, else around the straight shots (lobbed shells and spat pieces fall where the
+    // player may not be), else one past the obstacles alone: a shot may miss, a wall does not.
     auto elegirConDisparos = [&] {
-        Plan p = elegir(true);
-        return p.carril >= 0 && velocidadSegura(p.carril) >= lento ? p : elegir(false);
+        for (int amenazas : {2, 1}) {
+            Plan p = elegir(amenazas);
+            if (p.carril >= 0 && velocidadSegura(p.carril) >= lento) return p;
+        }
+        return elegir(0);
     };
     Plan plan = elegirConDisparos();
     while (!mirarCamino(plan.carril)) plan = elegirConDisparos();
@@ -348,6 +354,7 @@ void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) 
     VigilarDisparos(dron, pos, lento, rapido);
     VigilarDisparos(torreta, pos, lento, rapido);
     VigilarDisparos(mina, pos, lento, rapido);
+    topeDirectos_ = tope_;
     VigilarDisparos(proyectil, pos, lento, rapido);
     // A laser's beam is on its way to where its band sends it: the lanes between are closed in front of it.
     for (const auto& ref : laseres_) {

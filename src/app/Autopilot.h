@@ -62,7 +62,7 @@ public:
     static constexpr float kPesoSalida = 0.1f;  // worth of a unit of room beyond a lane when nothing is safe
     static constexpr float kPreferenciaTorretas = 25;  // units nearer than it is a risen turret counts as
     static constexpr float kPreferenciaMinas = 40;     // a chasing mine, which explodes when it arrives
-    static constexpr float kPreferenciaMorteros = 10;
+    static constexpr float kPreferenciaMorteros = 0;   // as a drone
     static constexpr float kEsperaTrasRecalentar = 0.15f;  // seconds the trigger is let go after an overheat
     static constexpr float kHorizonteDisparos = 1.5f;  // seconds of an enemy shot's flight looked ahead
     static constexpr int kPasosDeVuelo = 54;          // points checked along that flight
@@ -114,6 +114,7 @@ private:
     std::array<int, kCarriles> edad_{};     // frames since that cast
     std::array<bool, kCarriles> visto_{};   // cast at this frame
     std::array<float, kCarriles> tope_{};   // rig z from which an enemy shot will be in each lane, this frame
+    std::array<float, kCarriles> topeDirectos_{};  // the same for the shots flying straight (drones, turrets, mines)
     bool memoria_ = false;                  // the casts above belong to this run
     float zAnterior_ = 0;
     float avance_ = 0;                      // the rig's forward speed at the last frame, units per second

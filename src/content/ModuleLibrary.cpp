@@ -73,7 +73,8 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         b.Muro(m, "MuroEntrada", -4, {{-10, -4, 3.5f}});
         b.Muro(m, "MuroSalida", 4, {{4, 10, 3.5f}});
         b.Drones(m, {Fijo({0, 4, 0}), Fijo({-7, 3, -8})});
-        b.Torretas(m, {{0, 1.5f}, {-8, 8}, {8, -8}});
+        // None between the walls: the way from hole to hole leaves no room to dodge or to pass one.
+        b.Torretas(m, {{0, -8}, {-8, 8}, {8, -8}});
     }
     {
         Obstaculo& m = b.Modulo("Porticos", T::Basico, {.dificultad = 1, .suelo = true});
@@ -222,7 +223,8 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
         gusanos.Build(b.Madriguera(m, -6.5f, -7), columnaCuadros);
         gusanos.Build(b.Madriguera(m, 6.5f, -7), columnaCuadros);
         b.Drones(m, {Fijo({-5, 4, -6}), Fijo({0, 5, 6})});
-        b.Torretas(m, {{-7, 4}, {7, 4}, {0, 7}});
+        // Two turrets in front of the wall, in sight on the way to the hole; one past it.
+        b.Torretas(m, {{-3.5f, -7}, {3.5f, -7}, {0, 7}});
     }
     {
         Obstaculo& m = b.Modulo("GusanosCabezaPilares", T::GusanosBolasCabeza, {.espacio = true, .suelo = true});
