@@ -18,6 +18,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Quaternions.h"
+#include "platform/core/PrefabPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
@@ -192,7 +193,9 @@ void Escudo(GameObject& cuerpo, ControladorMina& mina) {
 GameObject& MineModel::Disparo() {
     platform::Transform& plantillas = platform::World::Current().TemplatesRoot();
     if (platform::Transform* hecho = plantillas.Find(kNombreDisparo)) return hecho->gameObject();
-    return EnemyShotModel::Build(kNombreDisparo, kColorDisparo, kVelocidadDisparo);
+    GameObject& disparo = EnemyShotModel::Build(kNombreDisparo, kColorDisparo, kVelocidadDisparo);
+    platform::PrefabPool::Current().Prewarm(disparo, kCopiasDisparo);
+    return disparo;
 }
 
 std::shared_ptr<const platform::AnimatorController> MineModel::Controller() {

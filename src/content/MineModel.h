@@ -22,6 +22,8 @@ public:
     // Units per second of the explosion's shots.
     static constexpr float kVelocidadDisparo = 12;
     static constexpr platform::Color kColorDisparo{1, 0.2f, 0.55f, 1};
+    // Copies of the shot made ahead: four per blast, several mines of a module blowing up within their 2 s.
+    static constexpr int kCopiasDisparo = 96;
     // The solid ball tagged "enemigo", spikes included; the shots start a unit from its centre, outside it.
     static constexpr float kRadio = 0.7f;
     static constexpr float kRadioEscudo = 1;
