@@ -26,6 +26,7 @@
 #include "support/GameFixture.h"
 #include "track/ManagerTramos.h"
 #include "track/Obstaculo.h"
+#include "track/Tramo.h"
 #include "weapons/CrossbowShoot.h"
 
 using namespace game;
@@ -296,6 +297,24 @@ TEST_F(SessionEventsTest, TouchingAMineMortarWormEyeOrLaserIsTheCauseOfDeathByIt
         EXPECT_EQ(deaths[0]["with"], c.name);
         EXPECT_EQ(json::parse(game->SummaryJson())["deathsBy"][c.cause], 1);
     }
+}
+
+TEST_F(SessionEventsTest, AMineOfTheRingThatReachesThePlayerBlowsUpAndItsBlastIsTheCauseOfDeath) {
+    LaunchLoggedRun(16);
+    player().inmortal = false;
+    // A mine of the nearest segment's pool, woken 12 units ahead of the head and in its sight.
+    platform::GameObject* mina = nullptr;
+    for (const auto& tramo : player().managerTramos->tramos)
+        for (const auto& go : tramo->minas)
+            if (!mina && go && !go->activeSelf()) mina = go.get();
+    ASSERT_NE(mina, nullptr);
+    mina->SetActive(true);
+    mina->transform().setPosition(player().cabeza->position() + platform::Vector3(0, 0, 12));
+    for (int i = 0; i < 5 * 72 && Lines("death").empty(); ++i) Frames(1);
+    const auto deaths = Lines("death");
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths[0]["cause"], "mine");
+    EXPECT_TRUE(mina->GetComponentInChildren<ControladorMina>(true)->muerto) << "it blew up on arrival";
 }
 
 TEST_F(SessionEventsTest, TheWorstFrameLeavesTheFirstOut) {
