@@ -10,12 +10,10 @@
 #include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SoundEffect.h"
-#include "content/Soundtrack.h"
 #include "enemies/ControladorMina.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Quaternions.h"
 #include "platform/core/PrefabPool.h"
@@ -46,20 +44,7 @@ constexpr const char* kEscudo = "Cuerpo/Escudo";
 constexpr float kCara = 0.47f;
 
 // Synthesised once per process and shared by every mine of every scene.
-template <SoundEffect E>
-const std::shared_ptr<const platform::AudioClip>& Clip() {
-    static const std::shared_ptr<const platform::AudioClip> clip = Soundtrack::RenderEffect(E);
-    return clip;
-}
 
-platform::AudioSource& Fuente(GameObject& go, const std::shared_ptr<const platform::AudioClip>& clip, float volumen) {
-    auto& fuente = go.AddComponent<platform::AudioSource>();
-    fuente.clip = clip;
-    fuente.volume = volumen;
-    fuente.spatialBlend = 1;
-    fuente.outputGroup = "FX";
-    return fuente;
-}
 
 // One turn of the spikes every `segundos`.
 std::shared_ptr<AnimationClip> Giro(const char* nombre, float segundos, bool escudoArriba) {
@@ -180,7 +165,7 @@ void Escudo(GameObject& cuerpo, ControladorMina& mina) {
     escudo.transform().setLocalScale(Vector3(2 * MineModel::kRadioEscudo));
     // Its own material instance now, copied with every copy, so the flash the mine takes at its first frame is ready.
     escudo.AddComponent<platform::MeshRenderer>(Mesh::Sphere(), MaterialEscudo()).material();
-    Fuente(escudo, Clip<SoundEffect::ShieldHit>(), 0.8f);
+    EnemyEffects::Sound(escudo, SoundEffect::ShieldHit, 0.8f);
     GameObject& burbuja = SceneBuilder::Node("Burbuja", escudo);
     burbuja.transform().setLocalScale(Vector3(0.97f));
     burbuja.AddComponent<platform::MeshRenderer>(Mesh::Sphere(), MaterialBurbuja());
@@ -225,7 +210,7 @@ GameObject& MineModel::Build(GameObject& pool, const std::string& nombre, const 
     mina.direccionDisparos1 = &SceneBuilder::Node("DireccionDisparos1", go).transform();
     mina.direccionDisparos2 = &SceneBuilder::Node("DireccionDisparos2", go, {0, 0, 1}).transform();
     GameObject& explosion = EnemyEffects::Burst("Explosion", go, {1, 0.45f, 0.2f, 1}, 60, 2.5f);
-    Fuente(explosion, Clip<SoundEffect::Explosion>(), 0.9f).playOnAwake = true;
+    EnemyEffects::Sound(explosion, SoundEffect::Explosion, 0.9f).playOnAwake = true;
     mina.explosion = &explosion;
     return go;
 }

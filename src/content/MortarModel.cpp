@@ -7,13 +7,11 @@
 #include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SoundEffect.h"
-#include "content/Soundtrack.h"
 #include "enemies/ControladorDisparoDron.h"
 #include "enemies/ControladorMortero.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/PrefabPool.h"
 #include "platform/core/World.h"
@@ -50,22 +48,7 @@ constexpr float kRetroceso = 0.18f;
 constexpr float kSuelo = -0.5f, kPared = -0.7f;
 
 // Synthesised once per process and shared by every mortar of every scene.
-template <SoundEffect E>
-const std::shared_ptr<const platform::AudioClip>& Clip() {
-    static const std::shared_ptr<const platform::AudioClip> clip = Soundtrack::RenderEffect(E);
-    return clip;
-}
 
-platform::AudioSource& Fuente(GameObject& go, const std::shared_ptr<const platform::AudioClip>& clip, float volumen,
-                              float tono = 1) {
-    auto& fuente = go.AddComponent<platform::AudioSource>();
-    fuente.clip = clip;
-    fuente.volume = volumen;
-    fuente.pitch = tono;
-    fuente.spatialBlend = 1;
-    fuente.outputGroup = "FX";
-    return fuente;
-}
 
 std::shared_ptr<const platform::AnimatorController> CrearController() {
     auto c = std::make_shared<platform::AnimatorController>();
@@ -85,22 +68,6 @@ std::shared_ptr<const platform::AnimatorController> CrearController() {
     return c;
 }
 
-platform::ParticleSystem& Chispas(GameObject& go, platform::Color color, int cantidad, float velocidad, float vida,
-                                  float tamano, float cono) {
-    auto& p = go.AddComponent<platform::ParticleSystem>();
-    p.loop = false;
-    p.duration = vida;
-    p.emissionRate = 0;
-    p.bursts = {{0, cantidad}};
-    p.maxParticles = cantidad;
-    p.startLifetime = vida;
-    p.startSpeed = velocidad;
-    p.startSize = tamano;
-    p.endSizeMultiplier = 0.3f;
-    p.shapeAngle = cono;
-    p.startColor = color;
-    return p;
-}
 
 // The squat base: an anchor plate that meets a side wall, the drum that stands on the floor, and its glowing rim.
 GameObject& Base(GameObject& sinRomper, const ModuleMaterials& m) {
@@ -131,7 +98,7 @@ GameObject& Rotador(GameObject& sinRomper, ControladorMortero& mortero, const Mo
     GameObject& punto = SceneBuilder::Node("PuntoDisparo", canon, {0, 0, l});
     mortero.puntoDisparo = &punto.transform();
     GameObject& fogonazo = SceneBuilder::Hidden(SceneBuilder::Node("Fogonazo", punto));
-    Chispas(fogonazo, MortarModel::kColorProyectil, 14, 3, 0.25f, 0.1f, 25);
+    EnemyEffects::Sparks(fogonazo, MortarModel::kColorProyectil, 14, 3, 0.25f, 0.1f, 25);
     return rotador;
 }
 
@@ -232,7 +199,7 @@ GameObject& MortarModel::Proyectil() {
     controlador.m_TrailRenderer = &estela;
     Estallido(proyectil, controlador);
     // A low whistle while it flies.
-    Fuente(proyectil, Clip<SoundEffect::DroneShot>(), 0.3f, 0.55f);
+    EnemyEffects::Sound(proyectil, SoundEffect::DroneShot, 0.3f, 0.55f);
 
     platform::PrefabPool::Current().Prewarm(proyectil, kCopiasProyectil);
     return proyectil;
@@ -248,7 +215,7 @@ GameObject& MortarModel::Build(GameObject& pool, const std::string& nombre, cons
     go.tag = "enemigo";
     auto& mortero = go.AddComponent<ControladorMortero>();
     SceneBuilder::Box(go, kTamanoCuerpo, false, kCentroCuerpo);
-    Fuente(go, Clip<SoundEffect::Explosion>(), 1);
+    EnemyEffects::Sound(go, SoundEffect::Explosion, 1);
     go.AddComponent<platform::Animator>().controller = Controller();
     mortero.disparoPrefab = &Proyectil();
 

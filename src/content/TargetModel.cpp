@@ -9,12 +9,10 @@
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
 #include "content/SoundEffect.h"
-#include "content/Soundtrack.h"
 #include "enemies/DisparadorTargets.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -52,10 +50,6 @@ const MaterialPtr& Blanco() {
     return m;
 }
 
-const std::shared_ptr<const platform::AudioClip>& ClipRotura() {
-    static const std::shared_ptr<const platform::AudioClip> clip = Soundtrack::RenderEffect(SoundEffect::Explosion);
-    return clip;
-}
 
 std::shared_ptr<AnimationClip> Postura(const char* nombre, float duracion, bool bucle, AnimationCurve z, bool luz) {
     auto c = std::make_shared<AnimationClip>(nombre, duracion, bucle);
@@ -81,31 +75,17 @@ std::shared_ptr<const platform::AnimatorController> CrearController() {
     return c;
 }
 
-platform::ParticleSystem& Chispas(GameObject& go, platform::Color color, int cantidad, float velocidad, float vida,
-                                  float tamano, float cono) {
-    auto& p = go.AddComponent<platform::ParticleSystem>();
-    p.loop = false;
-    p.duration = vida;
-    p.emissionRate = 0;
-    p.bursts = {{0, cantidad}};
-    p.maxParticles = cantidad;
-    p.startLifetime = vida;
-    p.startSpeed = velocidad;
-    p.startSize = tamano;
-    p.endSizeMultiplier = 0.2f;
-    p.shapeAngle = cono;
-    p.shapeRadius = 0.3f;
-    p.gravityModifier = 0.4f;
-    p.startColor = color;
-    return p;
-}
-
 // Sparks blown out of the ring along the disc's path, and a white flash where they start. No light: the restore
 // leaves the effect switched on.
 GameObject& Explosion(GameObject& diana) {
     GameObject& efecto = SceneBuilder::Hidden(SceneBuilder::Node("EfectoExplosion", diana));
-    Chispas(SceneBuilder::Node("Chispas", efecto), kRojo, 48, 8, 0.7f, 0.12f, 30);
-    Chispas(SceneBuilder::Node("Destello", efecto), kBlanco, 16, 2.5f, 0.35f, 0.35f, 180);
+    for (platform::ParticleSystem* p :
+         {&EnemyEffects::Sparks(SceneBuilder::Node("Chispas", efecto), kRojo, 48, 8, 0.7f, 0.12f, 30),
+          &EnemyEffects::Sparks(SceneBuilder::Node("Destello", efecto), kBlanco, 16, 2.5f, 0.35f, 0.35f, 180)}) {
+        p->endSizeMultiplier = 0.2f;
+        p->shapeRadius = 0.3f;
+        p->gravityModifier = 0.4f;
+    }
     return efecto;
 }
 
@@ -185,12 +165,7 @@ DisparadorTargets& TargetModel::Build(GameObject& padre, const std::string& nomb
     auto& d = diana.AddComponent<DisparadorTargets>();
     d.curvaAnimacion = Curva();
     d.velocidadAnimacion = 1;
-    auto& sonido = diana.AddComponent<platform::AudioSource>();
-    sonido.clip = ClipRotura();
-    sonido.pitch = 1.6f;
-    sonido.volume = 0.7f;
-    sonido.spatialBlend = 1;
-    sonido.outputGroup = "FX";
+    EnemyEffects::Sound(diana, SoundEffect::Explosion, 0.7f, 1.6f);
 
     // The disc first: it is what pops out. Turned so its y, the face's axis, runs along the way out.
     GameObject& disco = SceneBuilder::Node("Disco", diana, {0, 0, DisparadorTargets::kZReposo}, {90, 0, 0});

@@ -8,12 +8,10 @@
 #include "content/ModuleMaterials.h"
 #include "content/SceneBuilder.h"
 #include "content/SoundEffect.h"
-#include "content/Soundtrack.h"
 #include "enemies/ControladorTorreta.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/PrefabPool.h"
 #include "platform/core/World.h"
@@ -50,22 +48,7 @@ constexpr float kGiroCanon = 82;
 constexpr float kSuelo = -0.5f;
 
 // Synthesised once per process and shared by every turret of every scene.
-template <SoundEffect E>
-const std::shared_ptr<const platform::AudioClip>& Clip() {
-    static const std::shared_ptr<const platform::AudioClip> clip = Soundtrack::RenderEffect(E);
-    return clip;
-}
 
-platform::AudioSource& Fuente(GameObject& go, const std::shared_ptr<const platform::AudioClip>& clip, float volumen,
-                              float tono = 1) {
-    auto& fuente = go.AddComponent<platform::AudioSource>();
-    fuente.clip = clip;
-    fuente.volume = volumen;
-    fuente.pitch = tono;
-    fuente.spatialBlend = 1;
-    fuente.outputGroup = "FX";
-    return fuente;
-}
 
 std::shared_ptr<AnimationClip> Postura(const char* nombre, float duracion, bool bucle, AnimationCurve altura) {
     auto c = std::make_shared<AnimationClip>(nombre, duracion, bucle);
@@ -114,22 +97,6 @@ MaterialPtr MaterialEscudo() {
     return m;
 }
 
-platform::ParticleSystem& Chispas(GameObject& go, platform::Color color, int cantidad, float velocidad,
-                                  float vida, float tamano, float cono) {
-    auto& p = go.AddComponent<platform::ParticleSystem>();
-    p.loop = false;
-    p.duration = vida;
-    p.emissionRate = 0;
-    p.bursts = {{0, cantidad}};
-    p.maxParticles = cantidad;
-    p.startLifetime = vida;
-    p.startSpeed = velocidad;
-    p.startSize = tamano;
-    p.endSizeMultiplier = 0.3f;
-    p.shapeAngle = cono;
-    p.startColor = color;
-    return p;
-}
 
 // The housing on the floor, with its glowing rim and four feet.
 GameObject& Carcasa(GameObject& cuerpo, const ModuleMaterials& m) {
@@ -161,7 +128,7 @@ GameObject& Elevador(GameObject& cuerpo, ControladorTorreta& torreta, const Modu
     SceneBuilder::Shape("Tubo", canon, Mesh::Cylinder(), {0, 0, 0.28f}, {0.16f, 0.28f, 0.16f}, m.enemigo, {90, 0, 0});
     SceneBuilder::Shape("Boca", canon, Mesh::Torus(), {0, 0, 0.56f}, {0.42f, 0.7f, 0.42f}, m.acentoEnemigo, {90, 0, 0});
     GameObject& punto = SceneBuilder::Node("PuntoDisparo", canon, {0, 0, 0.66f});
-    Chispas(punto, TurretModel::kColorDisparo, 10, 4, 0.15f, 0.08f, 20);
+    EnemyEffects::Sparks(punto, TurretModel::kColorDisparo, 10, 4, 0.15f, 0.08f, 20);
     torreta.puntoDisparo = &punto.transform();
     return elevador;
 }
@@ -176,14 +143,14 @@ GameObject& Escudo(GameObject& cuerpo, ControladorTorreta& torreta) {
     auto& volumen = escudo.AddComponent<platform::SphereCollider>();
     volumen.radius = 0.5f;
     volumen.isTrigger = true;
-    Fuente(escudo, Clip<SoundEffect::ShieldHit>(), 0.8f);
+    EnemyEffects::Sound(escudo, SoundEffect::ShieldHit, 0.8f);
     torreta.escudo = &escudo;
     // Its own material instance now, copied with every copy, so the flash the turret takes at its first frame is ready.
     escudo.GetComponent<platform::MeshRenderer>()->material();
     torreta.efectoEscudo.curvaAnimacionEscudo =
         AnimationCurve::Smooth({{0, 0.6f}, {0.1f, 1.5f}, {0.6f, 0.2f}, {1, 0}});
     GameObject& rotura = SceneBuilder::Node("ParticulasEscudoRoto", cuerpo, {0, kSuelo + 0.5f, 0});
-    auto& esquirlas = Chispas(rotura, {1, 0.92f, 0.02f, 1}, 40, 4, 0.7f, 0.08f, 180);
+    auto& esquirlas = EnemyEffects::Sparks(rotura, {1, 0.92f, 0.02f, 1}, 40, 4, 0.7f, 0.08f, 180);
     esquirlas.playOnAwake = false;
     esquirlas.gravityModifier = 0.5f;
     esquirlas.shapeRadius = TurretModel::kRadioEscudo;
@@ -243,13 +210,13 @@ std::shared_ptr<const platform::AnimatorController> TurretModel::Controller() {
 GameObject& TurretModel::Build(GameObject& pool, const std::string& nombre, const ModuleMaterials& m) {
     GameObject& placed = SceneBuilder::Hidden(SceneBuilder::Node(nombre, pool));
     // The rise and the hide: a low mechanical knock.
-    Fuente(placed, Clip<SoundEffect::ObstacleHit>(), 0.45f, 0.6f);
+    EnemyEffects::Sound(placed, SoundEffect::ObstacleHit, 0.45f, 0.6f);
 
     GameObject& cuerpo = SceneBuilder::Node("Torreta", placed);
     cuerpo.tag = "enemigo";
     auto& torreta = cuerpo.AddComponent<ControladorTorreta>();
     SceneBuilder::Box(cuerpo, kTamanoCuerpo, false, kCentroCuerpo);
-    Fuente(cuerpo, Clip<SoundEffect::Explosion>(), 1);
+    EnemyEffects::Sound(cuerpo, SoundEffect::Explosion, 1);
     auto& animator = cuerpo.AddComponent<platform::Animator>();
     animator.controller = Controller();
     torreta.m_Animator = &animator;
