@@ -16,7 +16,8 @@ class Tramo;
 
 // What a player would notice during a session, as the game announces it: state changes, deaths and their cause,
 // quits, completions, recycled segments and the module each received, countdown refills at time arches (type
-// "checkpoint"), blaster shots, overheats, hits by tag, enemies destroyed by kind and bonus targets broken. Keeps the counts of the
+// "checkpoint"), blaster shots, overheats, hits by tag, enemies destroyed by kind, bonus targets broken and floor
+// arrows stepped on. Keeps the counts of the
 // summary and writes one line per event to the events log when there is one.
 class SessionEvents {
 public:
@@ -79,6 +80,7 @@ private:
     bool runEnded_ = false;
     nlohmann::ordered_json cause_;  // of that death, when logging and known
     bool archPassed_ = false;       // the refill is written once the frame is over and the countdown set
+    float lateral_ = 0, velocidad_ = 0;  // the player's arrow values at the end of the last frame
     Run lastRun_;
 };
 

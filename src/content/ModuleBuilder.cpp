@@ -5,14 +5,18 @@
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
 #include "content/TargetModel.h"
+#include "content/WindLoop.h"
 #include "enemies/DisparadorTargets.h"
+#include "mechanisms/sortearDireccionDeFlechas.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "track/ColocarBonus.h"
 #include "track/Obstaculo.h"
-#include "platform/anim/Animator.h"
 #include "track/ObstaculosConTarget.h"
 #include "track/RestaurarRotura.h"
 
@@ -117,13 +121,34 @@ GameObject& ModuleBuilder::Madriguera(Obstaculo& m, float x, float z) {
     return madriguera;
 }
 
-GameObject& ModuleBuilder::Flecha(Obstaculo& m, float x, float z, float yaw) {
-    GameObject& f = SceneBuilder::Node("Flecha", m.gameObject(), {x, 0.02f, z}, {0, yaw, 0});
-    SceneBuilder::Shape("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
-          {0, 35, 0});
-    SceneBuilder::Shape("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, -0.1f}, {0.2f, 0.02f, 1.0f}, modulos_.flecha,
-          {0, -35, 0});
-    return f;
+GameObject& ModuleBuilder::Flechas(Obstaculo& m, std::initializer_list<Vector2> lugares,
+                                   std::initializer_list<PisandoFlechas::DireccionFlechas> posibles) {
+    GameObject& grupo = SceneBuilder::Node("Flechas", m.gameObject());
+    auto& sorteo = grupo.AddComponent<sortearDireccionDeFlechas>();
+    sorteo.posiblesDirecciones.assign(posibles.begin(), posibles.end());
+    // The rush of air while the player rides an arrow.
+    static const std::shared_ptr<const platform::AudioClip> zumbido = WindLoop::Render();
+    auto& sonido = grupo.AddComponent<platform::AudioSource>();
+    sonido.clip = zumbido;
+    sonido.loop = true;
+    sonido.pitch = 1.8f;
+    sonido.volume = 0.5f;
+    sonido.spatialBlend = 1;
+    sonido.outputGroup = "FX";
+    for (const Vector2& p : lugares) {
+        // The pad's volume reaches up through the player's, and the chevron on it points along its -z.
+        GameObject& f = SceneBuilder::Node("Flecha", grupo, {p.x, 0.02f, p.y});
+        f.tag = "FlechaDesplazadora";
+        f.layer = CapasDelJuego::kVolumenesDePaso;
+        SceneBuilder::Box(f, {1.8f, 2.4f, 1.8f}, true, {0, 1.2f, 0});
+        f.AddComponent<PisandoFlechas>();
+        SceneBuilder::Shape("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, 0.1f}, {0.2f, 0.02f, 1.0f},
+                            modulos_.flecha, {0, -35, 0});
+        SceneBuilder::Shape("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, 0.1f}, {0.2f, 0.02f, 1.0f},
+                            modulos_.flecha, {0, 35, 0});
+        sorteo.objetosFlecha.emplace_back(&f);
+    }
+    return grupo;
 }
 
 GameObject& ModuleBuilder::Pulsador(Obstaculo& m, float x, float z) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/TrackContent.h"
+#include "mechanisms/PisandoFlechas.h"
 #include "platform/core/Types.h"
 #include "platform/render/Material.h"
 
@@ -57,8 +58,10 @@ public:
                                  const platform::Vector3& tamano, const platform::MaterialPtr& material);
     // A burrow in the floor, a dark hole in a warm ring; a worm stands in it, built under the returned node.
     platform::GameObject& Madriguera(Obstaculo& m, float x, float z);
-    // A floor arrow pad pointing along `yaw` (0 = forward, 90 = right).
-    platform::GameObject& Flecha(Obstaculo& m, float x, float z, float yaw);
+    // A group of floor arrows at (x, z), all pointing one way drawn from `posibles` when the module first shows;
+    // stood on, they push the player sideways or change its speed. Returns the group.
+    platform::GameObject& Flechas(Obstaculo& m, std::initializer_list<platform::Vector2> lugares,
+                                  std::initializer_list<PisandoFlechas::DireccionFlechas> posibles);
     // A floor pad that will open the module's door.
     platform::GameObject& Pulsador(Obstaculo& m, float x, float z);
     // A pop-out bonus target in its ring housing, the housing's centre at `centro` on a wall's face: one on a side

@@ -8,6 +8,7 @@
 #include "content/ModuleMaterials.h"
 #include "content/SceneMaterials.h"
 #include "content/WormModel.h"
+#include "mechanisms/PisandoFlechas.h"
 #include "track/Obstaculo.h"
 
 namespace game {
@@ -268,10 +269,11 @@ void ModuleLibrary::Gusanos(ModuleBuilder& b) {
 }
 
 void ModuleLibrary::Flechas(ModuleBuilder& b) {
+    using F = PisandoFlechas;
     {
-        // Still lacks the forward push of its floor arrows.
+        // A runway of forward arrows between two pillars.
         Obstaculo& m = b.Modulo("FlechasVelocidadCentro", T::FlechasVelocidad, {.suelo = true});
-        for (float z : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) b.Flecha(m, 0, z, 0);
+        b.Flechas(m, {{0, -6}, {0, -3}, {0, 0}, {0, 3}, {0, 6}}, {F::adelante});
         b.Pilar(m, "PilarIzquierdo", -5, 0);
         b.Pilar(m, "PilarDerecho", 5, 0);
         b.Drones(m, {Fijo({-5, 4, -5}), Fijo({5, 4, 5})});
@@ -279,32 +281,29 @@ void ModuleLibrary::Flechas(ModuleBuilder& b) {
         b.GrupoBonus(m, {{0, 1.2f, -4}, {0, 1.2f, 0}, {0, 1.2f, 4}});
     }
     {
-        // Still lacks the forward push of its floor arrows.
+        // Arrows up to the wall's hole that speed the player up or hold it back, drawn each time.
         Obstaculo& m = b.Modulo("FlechasVelocidadMuro", T::FlechasVelocidad,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
-        for (float z : {-7.0f, -4.0f, -1.0f}) b.Flecha(m, 0, z, 0);
+        b.Flechas(m, {{0, -7}, {0, -4}, {0, -1}}, {F::adelante, F::atras});
         b.Muro(m, "Muro", 4, {{-4, 4, 4}});
         b.Drones(m, {Fijo({0, 4.5f, -6}), Ruta({-6, 3.5f, 7}, {6, 3.5f, 7})});
         b.Torretas(m, {{-7, -2}, {7, -2}});
     }
     {
-        // Still lacks the sideways push of its floor arrows.
+        // A field of sideways arrows before a barrier on the left.
         Obstaculo& m = b.Modulo("FlechasLateralesDerecha", T::FlechasLaterales, {.suelo = true});
-        for (float z : {-3.0f, 1.0f})
-            for (float x : {-6.0f, -3.0f}) b.Flecha(m, x, z, 90);
+        b.Flechas(m, {{-6, -3}, {-3, -3}, {-6, 1}, {-3, 1}}, {F::derecha, F::izquierda});
         b.Bloque(m, "Barrera", {-6, 4, 5.5f}, {8, 8, 1.2f});
         b.Drones(m, {Fijo({3, 4, -5}), Ruta({-5, 4, -7}, {5, 4, -7})});
         b.Torretas(m, {{6, -6}, {4, 7}});
         b.GrupoBonus(m, {{0, 1.2f, 3}, {2, 1.2f, 6}});
     }
     {
-        // Still lacks the sideways push of its floor arrows.
+        // Arrows on both sides pushing towards the wall's hole in the middle.
         Obstaculo& m = b.Modulo("FlechasLateralesZigzag", T::FlechasLaterales,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
-        for (float z : {-6.0f, -2.0f}) {
-            b.Flecha(m, -4, z, 90);
-            b.Flecha(m, 4, z, -90);
-        }
+        b.Flechas(m, {{-4, -6}, {-4, -2}}, {F::derecha});
+        b.Flechas(m, {{4, -6}, {4, -2}}, {F::izquierda});
         b.Muro(m, "Muro", 4, {{-3, 3, 4}});
         b.Drones(m, {Fijo({0, 4.5f, -4}), Fijo({0, 3.5f, 7})});
         b.Torretas(m, {{-7, 7}, {7, 7}});

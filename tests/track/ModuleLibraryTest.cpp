@@ -166,8 +166,10 @@ TEST_F(Plantilla, WhatThePlayerCanTouchIsAtLeastOneUnitDeepAndStaysInItsSegment)
             if (alAlcance && !c->isTrigger) {
                 EXPECT_GE(b.max().z - b.min().z, 1.0f - 1e-4f);
             }
+            // The only volumes a module has are what the player's contact rule lets pass: spheres and arrows.
             if (c->isTrigger) {
-                EXPECT_EQ(c->gameObject().tag, "esferaBonus");
+                EXPECT_TRUE(c->gameObject().tag == "esferaBonus" || c->gameObject().tag == "FlechaDesplazadora")
+                    << c->gameObject().tag;
             }
         }
         o->gameObject().SetActive(false);
