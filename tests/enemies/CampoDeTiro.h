@@ -20,6 +20,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "score/Puntos.h"
+#include "support/JugadorDePrueba.h"
 
 namespace game::testing {
 
@@ -33,31 +34,10 @@ public:
     explicit CampoDeTiro(std::uint64_t seed = 1) {
         platform::Random::InitState(seed);
         CapasDelJuego::Configurar();
-        platform::GameObject& p = world.CreateGameObject("Player");
-        p.tag = "Player";
-        p.layer = platform::Layers::NameToLayer("Player");
-        player = &p.AddComponent<PlayerVR>();
-        player->setEnabled(false);
-        player->inmortal = true;
-        auto& cuerpo = p.AddComponent<platform::Rigidbody>();
-        cuerpo.isKinematic = true;
-        cuerpo.useGravity = false;
-        auto& volumen = p.AddComponent<platform::CapsuleCollider>();
-        volumen.isTrigger = true;
-        volumen.radius = 0.3f;
-        volumen.height = 1.5f;
-        volumen.center = {0, 1.15f, 0};
-        cabeza = &world.CreateGameObject("Cabeza", &p.transform()).transform();
-        cabeza->setLocalPosition({0, 1.7f, 0});
-        player->cabeza = cabeza;
-        platform::GameObject& salvador = world.CreateGameObject("Salvador", &p.transform());
-        salvador.tag = "salvador";
-        salvador.layer = platform::Layers::NameToLayer("Salvador");
-        salvador.transform().setLocalPosition({0, 8, 0});
-        salvador.AddComponent<platform::Rigidbody>().isKinematic = true;
-        auto& muro = salvador.AddComponent<platform::BoxCollider>();
-        muro.size = {40, 16, 0.5f};
-        muro.isTrigger = true;
+        player = &JugadorDePrueba(world);
+        player->gameObject().tag = "Player";
+        cabeza = player->cabeza;
+        SalvadorDePrueba(*player);
         player->CambiarEstado(PlayerVR::jugando);
 
         puntos = &world.CreateGameObject("Puntos").AddComponent<Puntos>();

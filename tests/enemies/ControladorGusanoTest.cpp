@@ -29,6 +29,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/JugadorDePrueba.h"
 
 using namespace game;
 using platform::GameObject;
@@ -53,23 +54,9 @@ struct Escena {
     explicit Escena(bool conCalidad = false) {
         platform::Random::InitState(7);
         CapasDelJuego::Configurar();
-        GameObject& p = world.CreateGameObject("Player");
-        p.layer = platform::Layers::NameToLayer("Player");
-        player = &p.AddComponent<PlayerVR>();
-        player->setEnabled(false);
-        player->inmortal = true;
-        auto& cuerpo = p.AddComponent<platform::Rigidbody>();
-        cuerpo.isKinematic = true;
-        cuerpo.useGravity = false;
-        auto& volumen = p.AddComponent<platform::CapsuleCollider>();
-        volumen.isTrigger = true;
-        volumen.radius = 0.3f;
-        volumen.height = 1.5f;
-        volumen.center = {0, 1.15f, 0};
-        testigo = &p.AddComponent<Testigo>();
-        cabeza = &world.CreateGameObject("Cabeza", &p.transform()).transform();
-        cabeza->setLocalPosition({0, 1.7f, 0});
-        player->cabeza = cabeza;
+        player = &game::testing::JugadorDePrueba(world);
+        testigo = &player->gameObject().AddComponent<Testigo>();
+        cabeza = player->cabeza;
         player->materialEfectoMuerte = std::make_shared<platform::Material>("EfectoMuerte");
         player->materialPiezaRota = std::make_shared<platform::Material>("PiezaRota");
         player->CambiarEstado(PlayerVR::jugando);
@@ -192,7 +179,7 @@ TEST(ControladorGusano, WithoutAQualityManagerItWorksAtAnyDistanceWithOneItRests
                           {true, 5000, false},  {true, 0, true},        {true, 20 - 38, true},
                           {true, 20 - 38.5f, false}, {true, 30, true}, {true, 30.5f, false}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.conCalidad << " " << k.jugadorZ);
+        SCOPED_TRACE(::testing::Message() << k.conCalidad << " " << k.jugadorZ);
         Gusano g(4, k.conCalidad);
         g.JugadorEn(k.jugadorZ);
         const Vector3 antes = g.partes[1]->localPosition();
@@ -212,7 +199,7 @@ TEST(ControladorGusano, ItSpitsAtMostOncePerCooldownOnlyWhilePlayingAndBeforeThe
                           {PlayerVR::muerto, 0, 0},    {PlayerVR::finDeNivel, 0, 0},
                           {PlayerVR::jugando, 19.5f, 3}, {PlayerVR::jugando, 20.5f, 0}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.estado << " " << k.jugadorZ);
+        SCOPED_TRACE(::testing::Message() << k.estado << " " << k.jugadorZ);
         Gusano g(6);
         // In front of the mouth, or just behind the head.
         g.JugadorEn(k.jugadorZ);
@@ -241,7 +228,7 @@ TEST(ControladorGusano, OutOfRangeOrOutsideTheMouthsConeItDoesNotSpit) {
                           {{20 * std::tan(31 * platform::Mathf::Deg2Rad), 2, 0}, false},
                           {{0, 2 + 10 * std::tan(31 * platform::Mathf::Deg2Rad), 10}, false}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.cabezaJugador.x << " " << k.cabezaJugador.y << " " << k.cabezaJugador.z);
+        SCOPED_TRACE(::testing::Message() << k.cabezaJugador.x << " " << k.cabezaJugador.y << " " << k.cabezaJugador.z);
         Gusano g;
         g.player->transform().setPosition(k.cabezaJugador - Vector3(0, 1.7f, 0));
         g.Frames(24);

@@ -17,6 +17,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "score/Puntos.h"
+#include "support/JugadorDePrueba.h"
 
 namespace game::testing {
 
@@ -30,32 +31,11 @@ public:
         platform::Random::InitState(seed);
         CapasDelJuego::Configurar();
 
-        platform::GameObject& p = world.CreateGameObject("Player");
-        p.tag = "Player";
-        p.layer = platform::Layers::NameToLayer("Player");
-        player = &p.AddComponent<PlayerVR>();
-        player->setEnabled(false);
-        // Shots reach the player's volume; a death would stop the clock.
-        player->inmortal = true;
-        auto& cuerpo = p.AddComponent<platform::Rigidbody>();
-        cuerpo.isKinematic = true;
-        cuerpo.useGravity = false;
-        auto& volumen = p.AddComponent<platform::CapsuleCollider>();
-        volumen.isTrigger = true;
-        volumen.radius = 0.3f;
-        volumen.height = 1.5f;
-        volumen.center = {0, 1.15f, 0};
-        cabeza = &world.CreateGameObject("Cabeza", &p.transform()).transform();
-        cabeza->setLocalPosition({0, 1.7f, 0});
-        player->cabeza = cabeza;
-        platform::GameObject& salvador = world.CreateGameObject("Salvador", &p.transform());
-        salvador.tag = "salvador";
-        salvador.layer = platform::Layers::NameToLayer("Salvador");
-        salvador.transform().setLocalPosition({0, 8, 0});
-        salvador.AddComponent<platform::Rigidbody>().isKinematic = true;
-        auto& muro = salvador.AddComponent<platform::BoxCollider>();
-        muro.size = {40, 16, 0.5f};
-        muro.isTrigger = true;
+        // Immortal: shots reach the player's volume, and a death would stop the clock.
+        player = &JugadorDePrueba(world);
+        player->gameObject().tag = "Player";
+        cabeza = player->cabeza;
+        SalvadorDePrueba(*player);
         player->CambiarEstado(PlayerVR::jugando);
 
         puntos = &world.CreateGameObject("Puntos").AddComponent<Puntos>();

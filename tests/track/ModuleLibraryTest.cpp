@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <set>
 
@@ -15,6 +14,7 @@
 #include "score/Puntos.h"
 #include "track/Obstaculo.h"
 #include "track/Tramo.h"
+#include "support/Travesia.h"
 
 using namespace game;
 using platform::GameObject;
@@ -99,19 +99,8 @@ TEST_F(Plantilla, EnemyPlacesAreUsableByEveryKindThatUsesThem) {
     }
 }
 
-// The player's volume at rig position (x, z): spheres stacked over knee to head height.
-bool Choca(float x, float z) {
-    for (float y : {0.7f, 1.15f, 1.6f})
-        if (platform::Physics::CheckSphere({x, y, z}, 0.3f, platform::kDefaultRaycastLayers,
-                                           platform::QueryTriggerInteraction::Ignore))
-            return true;
-    return false;
-}
-
 TEST_F(Plantilla, EveryDesignCanBeRunThroughWithAllItsEnemyPlacesTaken) {
     puntos->tramosCompletados = 45;  // every place is taken
-    constexpr float paso = 0.25f;
-    constexpr int columnas = 65, filas = 89;  // x -8..8, z -11..11
     for (const auto& o : tramo->obstaculos) {
         SCOPED_TRACE(o->gameObject().name);
         tramo->ReiniciarTramo();
@@ -119,34 +108,7 @@ TEST_F(Plantilla, EveryDesignCanBeRunThroughWithAllItsEnemyPlacesTaken) {
         o->gameObject().SetActive(true);
         o->PonerDrones();
         o->PonerTorretas();
-        platform::Physics::SyncTransforms();
-        // Breadth-first over a grid: the player can always slide sideways at a standstill, and moves forward.
-        std::vector<bool> libre(columnas * filas), visto(columnas * filas, false);
-        for (int i = 0; i < columnas; ++i)
-            for (int j = 0; j < filas; ++j) libre[j * columnas + i] = !Choca(-8 + paso * i, -11 + paso * j);
-        std::deque<int> cola;
-        for (int i = 0; i < columnas; ++i)
-            if (libre[i]) {
-                visto[i] = true;
-                cola.push_back(i);
-            }
-        bool salida = false;
-        while (!cola.empty() && !salida) {
-            const int c = cola.front();
-            cola.pop_front();
-            const int i = c % columnas, j = c / columnas;
-            if (j == filas - 1) salida = true;
-            for (const auto& [di, dj] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
-                const int ni = i + di, nj = j + dj;
-                if (ni < 0 || ni >= columnas || nj >= filas) continue;
-                const int n = nj * columnas + ni;
-                if (libre[n] && !visto[n]) {
-                    visto[n] = true;
-                    cola.push_back(n);
-                }
-            }
-        }
-        EXPECT_TRUE(salida);
+        EXPECT_TRUE(game::testing::SeCruzaElTramo());
         o->gameObject().SetActive(false);
     }
 }

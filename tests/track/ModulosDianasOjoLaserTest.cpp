@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "track/Obstaculo.h"
 #include "track/ObstaculosConTarget.h"
 #include "track/Tramo.h"
+#include "support/Travesia.h"
 
 using namespace game;
 using platform::GameObject;
@@ -102,46 +102,6 @@ protected:
     platform::BandLevel* banda = nullptr;
     Tramo* tramo = nullptr;
 };
-
-// Whether a player sliding sideways and running forward over lanes x = -8..8 gets from one end of the segment to
-// the other past whatever is solid now.
-bool Pasable() {
-    platform::Physics::SyncTransforms();
-    constexpr float paso = 0.25f;
-    constexpr int columnas = 65, filas = 89;  // x -8..8, z -11..11
-    auto choca = [](float x, float z) {
-        for (float y : {0.7f, 1.15f, 1.6f})
-            if (platform::Physics::CheckSphere({x, y, z}, 0.3f, platform::kDefaultRaycastLayers,
-                                               platform::QueryTriggerInteraction::Ignore))
-                return true;
-        return false;
-    };
-    std::vector<bool> libre(columnas * filas), visto(columnas * filas, false);
-    for (int i = 0; i < columnas; ++i)
-        for (int j = 0; j < filas; ++j) libre[j * columnas + i] = !choca(-8 + paso * i, -11 + paso * j);
-    std::deque<int> cola;
-    for (int i = 0; i < columnas; ++i)
-        if (libre[i]) {
-            visto[i] = true;
-            cola.push_back(i);
-        }
-    while (!cola.empty()) {
-        const int c = cola.front();
-        cola.pop_front();
-        const int i = c % columnas, j = c / columnas;
-        if (j == filas - 1) return true;
-        for (const auto& [di, dj] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
-            const int ni = i + di, nj = j + dj;
-            if (ni < 0 || ni >= columnas || nj >= filas) continue;
-            const int n = nj * columnas + ni;
-            if (libre[n] && !visto[n]) {
-                visto[n] = true;
-                cola.push_back(n);
-            }
-        }
-    }
-    return false;
-}
 
 bool Dentro(const Vector3& p, const platform::Collider::Bounds& b, float margen) {
     for (int k = 0; k < 3; ++k)
@@ -223,7 +183,7 @@ TEST_F(Modulos, EveryEyeDesignHangsALethalEyeInTheLanesThatThePlayerCanPassAtBot
             EXPECT_LT(std::fabs(b.center.x), 8);
             EXPECT_TRUE(platform::Physics::CheckSphere({b.center.x, 1.15f, b.center.z}, 0.3f));
             EXPECT_GE(b.max().z - b.min().z, 1);
-            EXPECT_TRUE(Pasable());
+            EXPECT_TRUE(game::testing::SeCruzaElTramo());
         }
         o->gameObject().SetActive(false);
     }
@@ -269,7 +229,7 @@ TEST_F(Modulos, EveryLaserDesignSweepsLethalBeamsAcrossItsLanesAndCanBePassedWit
                 p.x = (lados >> i) & 1 ? ControladorLaser::xDerecha : ControladorLaser::xIzquierda;
                 haces[i]->setLocalPosition(p);
             }
-            EXPECT_TRUE(Pasable());
+            EXPECT_TRUE(game::testing::SeCruzaElTramo());
         }
         o->gameObject().SetActive(false);
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +31,8 @@
 #include "score/Puntos.h"
 #include "track/Obstaculo.h"
 #include "track/Tramo.h"
+#include "support/JugadorDePrueba.h"
+#include "support/Travesia.h"
 
 using namespace game;
 using platform::GameObject;
@@ -57,21 +58,7 @@ protected:
         platform::Random::InitState(11);
         world.BeginBuild();
         CapasDelJuego::Configurar();
-        GameObject& p = world.CreateGameObject("Player");
-        p.layer = platform::Layers::NameToLayer("Player");
-        player = &p.AddComponent<PlayerVR>();
-        player->setEnabled(false);
-        player->inmortal = true;
-        auto& cuerpo = p.AddComponent<platform::Rigidbody>();
-        cuerpo.isKinematic = true;
-        cuerpo.useGravity = false;
-        auto& volumen = p.AddComponent<platform::CapsuleCollider>();
-        volumen.isTrigger = true;
-        volumen.radius = 0.3f;
-        volumen.height = 1.5f;
-        volumen.center = {0, 1.15f, 0};
-        player->cabeza = &world.CreateGameObject("Cabeza", &p.transform()).transform();
-        player->cabeza->setLocalPosition({0, 1.7f, 0});
+        player = &game::testing::JugadorDePrueba(world);
         puntos = &world.CreateGameObject("Puntos").AddComponent<Puntos>();
         GameObject& m = world.CreateGameObject("Musica");
         m.AddComponent<platform::BandLevel>().SetOverride(0.45f);
@@ -198,48 +185,6 @@ TEST_F(ModulosGusanos, NoLevelOffersTheHeadedBoxWormsWhileTheirLevelsIntroduceTh
     }
 }
 
-// The player's volume at rig position (x, z) meets something solid.
-bool Choca(float x, float z) {
-    for (float y : {0.7f, 1.15f, 1.6f})
-        if (platform::Physics::CheckSphere({x, y, z}, 0.3f, platform::kDefaultRaycastLayers,
-                                           platform::QueryTriggerInteraction::Ignore))
-            return true;
-    return false;
-}
-
-// Whether a player can get from the segment's entry to its exit, sliding sideways and moving forward, through
-// what stands in it now.
-bool SeCruza() {
-    platform::Physics::SyncTransforms();
-    constexpr float paso = 0.25f;
-    constexpr int columnas = 65, filas = 89;  // x -8..8, z -11..11
-    std::vector<bool> libre(columnas * filas), visto(columnas * filas, false);
-    for (int i = 0; i < columnas; ++i)
-        for (int j = 0; j < filas; ++j) libre[j * columnas + i] = !Choca(-8 + paso * i, -11 + paso * j);
-    std::deque<int> cola;
-    for (int i = 0; i < columnas; ++i)
-        if (libre[i]) {
-            visto[i] = true;
-            cola.push_back(i);
-        }
-    while (!cola.empty()) {
-        const int c = cola.front();
-        cola.pop_front();
-        const int i = c % columnas, j = c / columnas;
-        if (j == filas - 1) return true;
-        for (const auto& [di, dj] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
-            const int ni = i + di, nj = j + dj;
-            if (ni < 0 || ni >= columnas || nj >= filas) continue;
-            const int k = nj * columnas + ni;
-            if (libre[k] && !visto[k]) {
-                visto[k] = true;
-                cola.push_back(k);
-            }
-        }
-    }
-    return false;
-}
-
 // A run at 45 units per second down each lane past every design: the worms rise facing the player, spit, keep to
 // their zone and their segment, and leave a way through at every moment; switched off and on, each is back in its
 // burrow with its pieces home.
@@ -286,7 +231,7 @@ TEST_F(ModulosGusanos, EveryWormDesignRisesSpitsKeepsToItsZoneAndLeavesAWayThrou
                         EXPECT_LE(std::abs(p->position().x), 10.0f);
                     }
                 }
-                if (frame % 6 == 0 && !SeCruza()) cruzable = false;
+                if (frame % 6 == 0 && !game::testing::SeCruzaElTramo()) cruzable = false;
             }
             EXPECT_TRUE(cruzable);
             for (std::size_t w = 0; w < gusanos.size(); ++w) {
