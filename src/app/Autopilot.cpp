@@ -333,24 +333,27 @@ void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) 
     const PlayerVR& player = *PlayerVR::instance;
     const ManagerTramos* ring = player.managerTramos;
     if (!ring) return;
-    // Every enemy of a kind shares its kind's shot template.
-    const platform::GameObject* dron = nullptr;
-    const platform::GameObject* torreta = nullptr;
-    const platform::GameObject* mina = nullptr;
-    const platform::GameObject* proyectil = nullptr;
-    auto plantilla = [](const platform::GameObject*& cual, const auto* enemigo) {
-        if (!cual && enemigo && enemigo->disparoPrefab) cual = enemigo->disparoPrefab.get();
-    };
-    for (const auto& tramo : ring->tramos) {
-        if (!tramo) continue;
-        for (const auto& d : tramo->drones) plantilla(dron, d.get());
-        for (const auto& go : tramo->torretas)
-            if (go) plantilla(torreta, go->GetComponentInChildren<ControladorTorreta>(true));
-        for (const auto& go : tramo->minas)
-            if (go) plantilla(mina, go->GetComponentInChildren<ControladorMina>(true));
-        for (const auto& go : tramo->morteros)
-            if (go) plantilla(proyectil, go->GetComponentInChildren<ControladorMortero>(true));
+    // Every enemy of a kind shares its kind's shot template, made with the ring: found once.
+    if (!plantillasBuscadas_) {
+        plantillasBuscadas_ = true;
+        auto plantilla = [](platform::Ref<platform::GameObject>& cual, const auto* enemigo) {
+            if (!cual && enemigo && enemigo->disparoPrefab) cual = enemigo->disparoPrefab;
+        };
+        for (const auto& tramo : ring->tramos) {
+            if (!tramo) continue;
+            for (const auto& d : tramo->drones) plantilla(plantillas_[0], d.get());
+            for (const auto& go : tramo->torretas)
+                if (go) plantilla(plantillas_[1], go->GetComponentInChildren<ControladorTorreta>(true));
+            for (const auto& go : tramo->minas)
+                if (go) plantilla(plantillas_[2], go->GetComponentInChildren<ControladorMina>(true));
+            for (const auto& go : tramo->morteros)
+                if (go) plantilla(plantillas_[3], go->GetComponentInChildren<ControladorMortero>(true));
+        }
     }
+    const platform::GameObject* dron = plantillas_[0].get();
+    const platform::GameObject* torreta = plantillas_[1].get();
+    const platform::GameObject* mina = plantillas_[2].get();
+    const platform::GameObject* proyectil = plantillas_[3].get();
     VigilarDisparos(dron, pos, lento, rapido);
     VigilarDisparos(torreta, pos, lento, rapido);
     VigilarDisparos(mina, pos, lento, rapido);

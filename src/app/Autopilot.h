@@ -124,6 +124,9 @@ private:
     std::vector<platform::Ref<DisparadorTargets>> dianas_;
     std::vector<platform::Ref<ControladorGusano>> gusanos_;  // the same for the worms
     std::vector<platform::Ref<ControladorLaser>> laseres_;   // and the lasers
+    // The shot templates of drones, turrets, mines and mortars, looked up at the first frame of play.
+    std::array<platform::Ref<platform::GameObject>, 4> plantillas_;
+    bool plantillasBuscadas_ = false;
     bool disparando_ = false;               // the fire key is held
     float esperaRecalentado_ = 0;           // real seconds left of letting go after an overheat
     bool cabezaGirada_ = false;             // the head was turned away from straight ahead
