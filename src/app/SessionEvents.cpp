@@ -221,11 +221,12 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
 }
 
 void SessionEvents::EndFrame() {
-    // Stepping onto an arrow: its value turns from none to some.
+    // Stepping onto an arrow: its value turns from none to some. The line is built only for the log.
     if (const PlayerVR* player = PlayerVR::instance) {
         const float lateral = player->pisandoFlechasLaterales, velocidad = player->pisandoFlechasVelocidad;
-        if (lateral != 0 && lateral_ == 0) Write("arrow", {{"kind", lateral > 0 ? "right" : "left"}});
-        if (velocidad != 0 && velocidad_ == 0) Write("arrow", {{"kind", velocidad > 0 ? "forward" : "back"}});
+        if (logging() && lateral != 0 && lateral_ == 0) Write("arrow", {{"kind", lateral > 0 ? "right" : "left"}});
+        if (logging() && velocidad != 0 && velocidad_ == 0)
+            Write("arrow", {{"kind", velocidad > 0 ? "forward" : "back"}});
         lateral_ = lateral;
         velocidad_ = velocidad;
     }
