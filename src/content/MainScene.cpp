@@ -14,6 +14,7 @@
 #include "flow/AccionesJugador.h"
 #include "flow/Debugs.h"
 #include "flow/PlayerVR.h"
+#include "mechanisms/PisandoFlechas.h"
 #include "menu/ControladorMenu.h"
 #include "menu/ManagerCalidad.h"
 #include "menu/ManagerSonidos.h"
@@ -24,6 +25,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/SceneManager.h"
 #include "score/Puntos.h"
@@ -120,6 +122,10 @@ void MainScene::Build(platform::World&, const Settings& settings) {
         calidad.muzzleDerecha = muzzles[0];
         calidad.muzzleIzquierda = muzzles[1];
     }
+    // Every arrow pad shares one chevron material, which the quality manager scrolls.
+    if (auto* pad = ring.GetComponentInChildren<PisandoFlechas>(true))
+        if (auto* cinta = pad->transform().Find("Cinta"))
+            if (auto* r = cinta->gameObject().GetComponent<platform::MeshRenderer>()) calidad.flechas = r->sharedMaterial();
     auto& manager = *ring.GetComponent<ManagerTramos>();
     manager.player = &player.transform();
     manager.tramoInicialFinal = &start.transform();

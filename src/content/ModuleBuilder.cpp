@@ -136,16 +136,15 @@ GameObject& ModuleBuilder::Flechas(Obstaculo& m, std::initializer_list<Vector2> 
     sonido.spatialBlend = 1;
     sonido.outputGroup = "FX";
     for (const Vector2& p : lugares) {
-        // The pad's volume reaches up through the player's, and the chevron on it points along its -z.
+        // The pad's volume reaches up through the player's, and its chevrons point and scroll along its -z.
         GameObject& f = SceneBuilder::Node("Flecha", grupo, {p.x, 0.02f, p.y});
         f.tag = "FlechaDesplazadora";
         f.layer = CapasDelJuego::kVolumenesDePaso;
         SceneBuilder::Box(f, {1.8f, 2.4f, 1.8f}, true, {0, 1.2f, 0});
         f.AddComponent<PisandoFlechas>();
-        SceneBuilder::Shape("BrazoIzquierdo", f, platform::Mesh::Cube(), {-0.32f, 0, 0.1f}, {0.2f, 0.02f, 1.0f},
-                            modulos_.flecha, {0, -35, 0});
-        SceneBuilder::Shape("BrazoDerecho", f, platform::Mesh::Cube(), {0.32f, 0, 0.1f}, {0.2f, 0.02f, 1.0f},
-                            modulos_.flecha, {0, 35, 0});
+        // The plane's +v runs along its +z: turned round, the texture's scroll runs the way the pad points.
+        SceneBuilder::Shape("Cinta", f, platform::Mesh::Plane(), {0, 0.01f, 0}, {0.17f, 1, 0.17f},
+                            modulos_.flechaCinta, {0, 180, 0});
         sorteo.objetosFlecha.emplace_back(&f);
     }
     return grupo;

@@ -1,5 +1,9 @@
 #include "content/ModuleMaterials.h"
 
+#include <cmath>
+
+#include "platform/render/Texture.h"
+
 namespace game {
 
 using platform::Color;
@@ -19,6 +23,21 @@ platform::MaterialPtr Glass(const char* name, Color color, Material::RenderMode 
     m->renderMode = mode;
     return m;
 }
+// Two chevrons per tile, their tips towards +v, so a texture scrolling towards +v reads as the way they point.
+platform::TexturePtr Chevrones() {
+    constexpr int kLado = 64;
+    auto t = std::make_shared<platform::Texture>(kLado, kLado, "Chevrones");
+    for (int y = 0; y < kLado; ++y)
+        for (int x = 0; x < kLado; ++x) {
+            const float u = (x + 0.5f) / kLado, v = (y + 0.5f) / kLado;
+            const float d = 2 * (v + 0.9f * std::abs(u - 0.5f));
+            const bool trazo = d - std::floor(d) < 0.34f && std::abs(u - 0.5f) < 0.42f;
+            const float f = trazo ? 1.0f : 0.06f;
+            t->SetPixel(x, y, {f, f, f, 1});
+        }
+    t->MarkModified();
+    return t;
+}
 }  // namespace
 
 ModuleMaterials ModuleMaterials::Create() {
@@ -36,6 +55,8 @@ ModuleMaterials ModuleMaterials::Create() {
     m.acentoEnemigo = Lit("AcentoEnemigo", {0.6f, 0.2f, 1, 1}, {1, 1, 1, 1}, {0.6f, 0.2f, 1, 1});
     m.escudo = Glass("Escudo", {0.3f, 0.5f, 1, 0.35f}, Material::RenderMode::Transparent);
     m.flecha = Lit("Flecha", {1, 0.8f, 0.1f, 1}, {1, 1, 1, 1}, {0.9f, 0.7f, 0.05f, 1});
+    m.flechaCinta = Glass("FlechaCinta", {1, 0.75f, 0.1f, 1}, Material::RenderMode::Additive);
+    m.flechaCinta->SetTexture("_BaseMap", Chevrones());
     m.pulsador = Lit("Pulsador", {0.1f, 1, 0.3f, 1}, {1, 1, 1, 1}, {0.1f, 0.9f, 0.3f, 1});
     m.diana = Lit("Diana", {0.95f, 0.95f, 1, 1}, {1, 1, 1, 1}, {0.6f, 0.1f, 0.1f, 1});
     m.caja = Lit("Caja", {0.35f, 0.2f, 0.1f, 1}, {0.6f, 0.4f, 0.2f, 1}, {0.12f, 0.05f, 0.02f, 1});

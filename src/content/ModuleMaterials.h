@@ -10,6 +10,8 @@ struct ModuleMaterials {
         escudo, flecha, pulsador, diana, caja;
     // The enemies' glowing trim: the scene's, which the level look gives the level's glint colour.
     platform::MaterialPtr acentoEnemigo;
+    // The floor arrows' chevrons, whose "_BaseMap" offset the quality manager scrolls.
+    platform::MaterialPtr flechaCinta;
     static ModuleMaterials Create();
 };
 
