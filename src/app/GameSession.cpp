@@ -188,6 +188,9 @@ std::string GameSession::SummaryJson() const {
     j["overheats"] = events_.overheats();
     j["hits"] = events_.hits();
     j["kills"] = events_.kills();
+    j["arrows"] = events_.arrows();
+    j["doors"] = events_.doors();
+    j["switches"] = events_.switches();
     // The run in play, or else the last one that ended (its counters are cleared once it is over).
     const PlayerVR* p = PlayerVR::instance;
     const bool running = p && (p->estadoActual == PlayerVR::jugando || p->estadoActual == PlayerVR::pausa);

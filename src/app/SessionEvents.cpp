@@ -89,6 +89,10 @@ void SessionEvents::Attach(JsonLinesFile& log) {
         arma->eventoDiana.Subscribe([this](int points) {
             if (logging()) Write("target", {{"points", points}});
         });
+        arma->eventoInterruptor.Subscribe([this](bool verde) {
+            ++switches_;
+            if (logging()) Write("switch", {{"green", verde}});
+        });
     }
     player->gameObject().AddComponent<PlayerContactWatch>().events = this;
     if (Puntos* puntos = Puntos::instance) puntos->eventoResultado.Subscribe([this](int level, bool best) {
@@ -221,12 +225,16 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
 }
 
 void SessionEvents::EndFrame() {
-    // Stepping onto an arrow: its value turns from none to some. The line is built only for the log.
+    // Stepping onto an arrow: its value turns from none to some. The line is built only for the log, and a kind's
+    // count allocates only the first time.
     if (const PlayerVR* player = PlayerVR::instance) {
         const float lateral = player->pisandoFlechasLaterales, velocidad = player->pisandoFlechasVelocidad;
-        if (logging() && lateral != 0 && lateral_ == 0) Write("arrow", {{"kind", lateral > 0 ? "right" : "left"}});
-        if (logging() && velocidad != 0 && velocidad_ == 0)
-            Write("arrow", {{"kind", velocidad > 0 ? "forward" : "back"}});
+        auto flecha = [this](const char* kind) {
+            Count(arrows_, kind);
+            if (logging()) Write("arrow", {{"kind", kind}});
+        };
+        if (lateral != 0 && lateral_ == 0) flecha(lateral > 0 ? "right" : "left");
+        if (velocidad != 0 && velocidad_ == 0) flecha(velocidad > 0 ? "forward" : "back");
         lateral_ = lateral;
         velocidad_ = velocidad;
     }

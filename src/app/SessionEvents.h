@@ -41,6 +41,10 @@ public:
     // "turret shot", "mine", "mortar", "shell", "worm piece", "eye", "laser").
     const std::map<std::string, int, std::less<>>& kills() const { return kills_; }
     const std::map<std::string, int, std::less<>>& deathsBy() const { return deathsBy_; }
+    // Arrows stepped onto by kind ("right", "left", "forward", "back"), doors opened by kind, switches shot.
+    const std::map<std::string, int, std::less<>>& arrows() const { return arrows_; }
+    const std::map<std::string, int, std::less<>>& doors() const { return doors_; }
+    int switches() const { return switches_; }
 
     // The score and counters of a run as it ended, with the level's bests after it.
     struct Run {
@@ -74,7 +78,8 @@ private:
     int deaths_ = 0;
     int completions_ = 0;
     int shots_ = 0, overheats_ = 0, hits_ = 0;
-    std::map<std::string, int, std::less<>> kills_, deathsBy_;
+    std::map<std::string, int, std::less<>> kills_, deathsBy_, arrows_, doors_;
+    int switches_ = 0;
     // A run ended this frame the way a death does: a death unless the menu returns within the same frame (a quit
     // from pause passes through the same states).
     bool runEnded_ = false;

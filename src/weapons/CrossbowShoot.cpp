@@ -267,6 +267,7 @@ Enemigo* CrossbowShoot::AplicarImpacto(platform::Collider& collider, const Vecto
                 puerta->PonerCablesDelColorQueToqueSegunInterruptores();
                 puerta->cambiarMaterialPulsador(go, interruptor->verde);
             }
+            eventoInterruptor.Invoke(interruptor->verde);
         }
     }
     if (go.CompareTag("targetBonus")) {

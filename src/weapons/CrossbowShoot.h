@@ -81,6 +81,8 @@ public:
     platform::Event<std::string_view, Enemigo*> eventoImpacto;
     // (points) when a hit breaks a bonus target and books it in the score; raised before eventoImpacto.
     platform::Event<int> eventoDiana;
+    // (verde) when a hit toggles a door's switch: its colour after the hit.
+    platform::Event<bool> eventoInterruptor;
 
     void Start() override;
     void Update() override;
