@@ -1,13 +1,19 @@
 #include "app/Screenshot.h"
 
+#include <cstdint>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "flow/PlayerVR.h"
+#include "menu/ManagerCalidad.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/gl/OffscreenRenderer.h"
+#include "platform/render/gl/PngWriter.h"
 
 namespace game {
 
@@ -28,6 +34,32 @@ void StepPastTheFade(GameSession& session) {
     while (session.frames() < limit && !FadeOver()) session.StepFrame();
 }
 
+// Shows the spectator camera for this run whatever the stored choice, without storing it.
+void ShowSpectator() {
+    ManagerCalidad* calidad = ManagerCalidad::instance;
+    if (!calidad) return;
+    calidad->calidadTV = ManagerCalidad::ultraTV;
+    calidad->AjustarCalidadTVactual();
+}
+
+bool SaveSpectator(platform::OffscreenRenderer& renderer, const std::string& path, std::string& error) {
+    ManagerCalidad* calidad = ManagerCalidad::instance;
+    platform::Camera* tv = calidad && calidad->cameraTvOptimizada
+                               ? calidad->cameraTvOptimizada->GetComponent<platform::Camera>()
+                               : nullptr;
+    if (!tv || !tv->targetTexture) {
+        error = "this scene has no spectator camera";
+        return false;
+    }
+    std::vector<std::uint8_t> rgba;
+    if (!renderer.ReadTexture(tv->targetTexture, rgba)) {
+        error = "the spectator camera's picture cannot be read back";
+        return false;
+    }
+    return platform::PngWriter::Save(path, tv->targetTexture->width(), tv->targetTexture->height(), rgba.data(),
+                                     error);
+}
+
 }  // namespace
 
 int Screenshot::Take(const RunOptions& options) {
@@ -42,16 +74,38 @@ int Screenshot::Take(const RunOptions& options) {
         std::cerr << "vrrunner: " << error << '\n';
         return 2;
     }
-    if (options.frames || options.seconds)
-        session.StepFrames(options.FrameCount());
-    else
+    const bool spectator = !options.screenshotSpectator.empty();
+    if (options.frames || options.seconds) {
+        const long long frames = options.FrameCount();
+        // The quality manager applies the stored spectator choice at the first frame; the override follows it.
+        if (spectator && frames > 0) {
+            session.StepFrame();
+            ShowSpectator();
+        }
+        session.StepFrames(frames - (spectator && frames > 0 ? 1 : 0));
+    } else {
         StepPastTheFade(session);
-    renderer.Render(session.world());
-    if (!renderer.SavePNG(options.screenshot, error)) {
-        std::cerr << "vrrunner: " << error << '\n';
-        return 1;
+        if (spectator) {
+            ShowSpectator();
+            session.StepFrame();
+        }
     }
-    std::cerr << "vrrunner: wrote " << options.screenshot << " (" << renderer.stats().drawCalls << " draw calls)\n";
+    renderer.Render(session.world());
+    if (!options.screenshot.empty()) {
+        if (!renderer.SavePNG(options.screenshot, error)) {
+            std::cerr << "vrrunner: " << error << '\n';
+            return 1;
+        }
+        std::cerr << "vrrunner: wrote " << options.screenshot << " (" << renderer.stats().drawCalls
+                  << " draw calls)\n";
+    }
+    if (spectator) {
+        if (!SaveSpectator(renderer, options.screenshotSpectator, error)) {
+            std::cerr << "vrrunner: " << error << '\n';
+            return 1;
+        }
+        std::cerr << "vrrunner: wrote " << options.screenshotSpectator << '\n';
+    }
     std::cout << session.SummaryJson() << std::endl;
     return 0;
 }

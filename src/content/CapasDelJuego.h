@@ -17,6 +17,8 @@ struct CapasDelJuego {
     static constexpr int kFotos = 13;
     // The menu's shootable buttons: only rays find them, so the player and flying debris never touch them.
     static constexpr int kBotonesMenu = 14;
+    // The desktop's picture-in-picture of the spectator camera: the eye sees it, the spectator camera does not.
+    static constexpr int kVistaEspectador = 15;
 
     // Names the layers and sets the current World's collision matrix; the "Salvador" layer (the volume around the
     // player that drones aim at) meets nothing, so only rays find it.

@@ -10,7 +10,9 @@
 #include "content/SceneMaterials.h"
 #include "content/ScorePopup.h"
 #include "content/SoundContent.h"
+#include "content/SpectatorCamera.h"
 #include "content/TrackContent.h"
+#include "content/TrackDecorations.h"
 #include "flow/AccionesJugador.h"
 #include "flow/Debugs.h"
 #include "flow/PlayerVR.h"
@@ -21,8 +23,10 @@
 #include "menu/encenderSegunCalidad.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -113,6 +117,15 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     vr.tramoInicial = start.GetComponent<TramosInicialFinal>();
     vr.audioSourceMusica = &musicSource;
     LevelLook(vr, materials);
+    TrackDecorations::AddToStartSegment(start, materials, vr);
+    TrackDecorations::AddToSegment(ring.transform().Find("Tramo1")->gameObject(), materials, vr);
+    TrackDecorations::FootPrints(materials);
+    if (vr.cabeza)
+        if (auto* ojo = vr.cabeza->gameObject().GetComponent<platform::Camera>()) {
+            const SpectatorCamera tv = SpectatorCamera::Build(*vr.cabeza, ojo->cullingMask);
+            calidad.cameraTvOptimizada = tv.optimizada;
+            calidad.cameraTvOff = tv.apagada;
+        }
     menu.GetComponent<ControladorMenu>()->imagenesNiveles = LevelPictures::Build(vr);
     auto library = std::make_shared<MusicLibrary>(MusicLibrary::Options{settings.musicFolder, settings.silentMusic});
     SoundContent::Wire(sonidos, vr, musicSource, library, settings.waitForMusic);

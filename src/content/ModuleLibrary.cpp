@@ -2,10 +2,13 @@
 
 #include <initializer_list>
 
+#include "content/DoorModel.h"
 #include "content/EyeModel.h"
+#include "content/HammerModel.h"
 #include "content/LaserModel.h"
 #include "content/ModuleBuilder.h"
 #include "content/ModuleMaterials.h"
+#include "content/MovingObstacleModels.h"
 #include "content/SceneMaterials.h"
 #include "content/WormModel.h"
 #include "mechanisms/PisandoFlechas.h"
@@ -111,6 +114,12 @@ void ModuleLibrary::Basicos(ModuleBuilder& b) {
         b.Torretas(m, {{0, -6}, {-2, 6}});
         b.GrupoBonus(m, {{-5.8f, 1.2f, -3}, {0, 1.2f, 2}, {6.2f, 1.2f, 7}});
     }
+    {
+        // A cube, a pyramid and a cylinder scattered afresh every time, under an arch that stays put.
+        Obstaculo& m = b.Modulo("PiezasAlAzar", T::Basico, {.dificultad = 1});
+        MovingObstacleModels::PiezasAlAzar(m.gameObject(), 0, b.materiales());
+        b.Drones(m, {Fijo({0, 5, -3}), Ruta({-5, 5.5f, 5}, {5, 5.5f, 5})});
+    }
 }
 
 void ModuleLibrary::Dianas(ModuleBuilder& b) {
@@ -134,26 +143,53 @@ void ModuleLibrary::Dianas(ModuleBuilder& b) {
 }
 
 void ModuleLibrary::Martillos(ModuleBuilder& b) {
-    const auto& metal = b.escena().metal;
+    const auto& mat = b.materiales();
     {
-        // Still lacks the swinging hammers on its axles.
+        // Three hammers swinging a third of a period apart, each sweeping one side and the middle: the way through
+        // zigzags past their free sides, or waits for a head to swing clear.
         Obstaculo& m = b.Modulo("MartillosTriples", T::Martillos, {.techo = true});
-        b.Adorno(m, "EjeMartillo1", {-4, 7.5f, -5}, {1, 1, 1.4f}, metal);
-        b.Adorno(m, "EjeMartillo2", {4, 7.5f, 0}, {1, 1, 1.4f}, metal);
-        b.Adorno(m, "EjeMartillo3", {-4, 7.5f, 5}, {1, 1, 1.4f}, metal);
-        b.Pilar(m, "PilarIzquierdo", -6, 0);
-        b.Pilar(m, "PilarDerecho", 6, 0);
-        b.Drones(m, {Fijo({0, 4, -7}), Ruta({-6, 4, 4}, {6, 4, 4})});
+        HammerModel::Build(m.gameObject(), "Martillo1", {-3.5f, 7.5f, -5}, {.amplitud = 45, .periodo = 2.4f}, mat);
+        HammerModel::Build(m.gameObject(), "Martillo2", {3.5f, 7.5f, 0},
+                           {.amplitud = 45, .periodo = 2.4f, .fase = 1.0f / 3}, mat);
+        HammerModel::Build(m.gameObject(), "Martillo3", {-3.5f, 7.5f, 5},
+                           {.amplitud = 45, .periodo = 2.4f, .fase = 2.0f / 3}, mat);
+        b.Pilar(m, "PilarIzquierdo", -7, 2.5f);
+        b.Pilar(m, "PilarDerecho", 7, -2.5f);
+        b.Drones(m, {Fijo({0, 4, -7}), Ruta({-4, 4.5f, 2.5f}, {4, 4.5f, 2.5f})});
         b.Torretas(m, {{0, -8}, {-7, -3}, {7, 3}});
-        b.GrupoBonus(m, {{-4, 1.2f, -5}, {4, 1.2f, 0}, {-4, 1.2f, 5}});
+        b.GrupoBonus(m, {{-3.5f, 1.2f, -5}, {3.5f, 1.2f, 0}, {-3.5f, 1.2f, 5}});
     }
     {
-        // Still lacks the hammer that swings across the hole.
+        // One hammer swinging across the wall's hole just in front of it; its head never fills the whole hole.
         Obstaculo& m = b.Modulo("MartillosMuro", T::Martillos, {.tapa = true, .techo = true, .pared = true});
         b.Muro(m, "Muro", 2, {{-3, 3, 4.5f}});
-        b.Adorno(m, "EjeMartillo", {0, 7.5f, 0.5f}, {1.4f, 1, 1}, metal);
+        HammerModel::Build(m.gameObject(), "Martillo", {0, 7.5f, 0.3f}, {.amplitud = 40, .periodo = 2}, mat);
         b.Drones(m, {Fijo({-6, 4, -4}), Fijo({6, 4, -4}), Fijo({0, 3.5f, 7})});
         b.Torretas(m, {{-6, -6}, {6, -6}});
+    }
+    {
+        // Two fans turning in the wall's holes, each to its own band; a blade never closes its hole.
+        Obstaculo& m = b.Modulo("Ventiladores", T::Martillos, {.tapa = true, .techo = true, .pared = true});
+        b.Muro(m, "Muro", 2, {{-7.5f, -1.5f, 6.5f}, {1.5f, 7.5f, 6.5f}}, 1.2f);
+        MovingObstacleModels::Ventiladores(m.gameObject(), {{-4.5f, 3.3f, 2}, {4.5f, 3.3f, 2}}, 2.9f, mat);
+        b.Drones(m, {Fijo({0, 4, -6}), Ruta({-5, 4, 7}, {5, 4, 7})});
+        b.Torretas(m, {{-6, -6}, {6, -7}, {0, 7}});
+    }
+    {
+        // A row of weights hanging down the middle, swaying across in a wave; the outer lanes stay clear.
+        Obstaculo& m = b.Modulo("Pendulos", T::Martillos, {.dificultad = 1, .techo = true});
+        MovingObstacleModels::Pendulos(m.gameObject(), {-6, -3, 0, 3, 6}, {}, mat);
+        b.Drones(m, {Fijo({-7, 4, -8}), Fijo({7, 4, 8})});
+        b.Torretas(m, {{-4, -8.5f}, {4, 8.5f}});
+        b.GrupoBonus(m, {{0, 1.2f, -4.5f}, {0, 1.2f, -1.5f}, {0, 1.2f, 1.5f}, {0, 1.2f, 4.5f}});
+    }
+    {
+        // Three cubes that slide across with the middle band: two rest on the right and one on the left in silence.
+        Obstaculo& m = b.Modulo("CubosDeslizantes", T::Martillos, {.pared = true});
+        MovingObstacleModels::CubosDeslizantes(m.gameObject(), -5, 0, 5, mat);
+        b.Drones(m, {Fijo({0, 5, -2.5f}), Ruta({-5, 4.5f, 7.5f}, {5, 4.5f, 7.5f})});
+        b.Torretas(m, {{0, -8}, {-3, 2.5f}});
+        b.GrupoBonus(m, {{0, 1.2f, -2.5f}, {0, 1.2f, 2.5f}});
     }
 }
 
@@ -311,46 +347,44 @@ void ModuleLibrary::Flechas(ModuleBuilder& b) {
 }
 
 void ModuleLibrary::Puertas(ModuleBuilder& b) {
-    const auto& metal = b.escena().metal;
+    const DoorModel puertas(b.materiales());
+    const auto hueco = [](float x) { return ModuleBuilder::Hueco{x - DoorModel::kAncho / 2, x + DoorModel::kAncho / 2,
+                                                                  DoorModel::kAlto}; };
     {
-        // Still lacks the door leaves and the floor switch that opens them.
+        // A door in the middle of a full wall and one of three pads across the corridor well before it.
         Obstaculo& m = b.Modulo("PuertaPulsadorCentro", T::PuertasPulsaSuelo,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
-        b.Muro(m, "Muro", 3, {{-2, 2, 4}});
-        b.Pulsador(m, 0, -5);
-        b.Drones(m, {Fijo({-5, 4, -5}), Fijo({5, 4, -5}), Fijo({0, 4, 7})});
-        b.Torretas(m, {{-6, -7}, {6, -7}});
+        b.Muro(m, "Muro", 5, {hueco(0)});
+        puertas.PuertaTresPulsadores(m.gameObject(), 0, 5, -7, 4);
+        b.Drones(m, {Fijo({-5, 4, -5}), Fijo({5, 4, -5}), Fijo({0, 4, 8})});
+        b.Torretas(m, {{-7.5f, -2}, {7.5f, -2}});
     }
     {
-        // Still lacks the door leaves and the floor switch that opens them.
+        // A door near the right wall opened by a pad left of the way to it.
         Obstaculo& m = b.Modulo("PuertaPulsadorLateral", T::PuertasPulsaSuelo,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true});
-        b.Muro(m, "Muro", 2, {{4, 8.5f, 4}});
-        b.Pulsador(m, 6, -5);
+        b.Muro(m, "Muro", 4, {hueco(5.5f)});
+        puertas.PuertaPulsador(m.gameObject(), 5.5f, 4, {1.5f, -6});
         b.Drones(m, {Fijo({-6, 4, -3}), Fijo({6, 3.5f, 7})});
-        b.Torretas(m, {{-5, -6}, {-2, 6}});
+        b.Torretas(m, {{-5, -6}, {-2, 7}});
     }
     {
-        // Still lacks the door leaves, the trap pad and the cube launchers on the walls.
+        // A trap pad in front of the passage: the cubes land on both sides of whoever runs straight on.
         Obstaculo& m = b.Modulo("PuertaTrampaCentro", T::PuertasPulsaTrampa,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true, .morterosEnPared = false});
-        b.Muro(m, "Muro", 4, {{-2, 2, 4}});
-        b.Pulsador(m, 0, -2);
-        b.Adorno(m, "LanzadorIzquierdo", {-9.6f, 3, -2}, {0.6f, 1, 1}, metal);
-        b.Adorno(m, "LanzadorDerecho", {9.6f, 3, -2}, {0.6f, 1, 1}, metal);
-        b.Drones(m, {Fijo({0, 5, -6}), Ruta({-4, 3.5f, 7}, {4, 3.5f, 7})});
+        b.Muro(m, "Muro", 5, {{-2, 2, 4}});
+        puertas.Trampa(m.gameObject(), "Trampa", 0.27f, -4);
+        b.Drones(m, {Fijo({0, 5, -7}), Ruta({-4, 3.5f, 7}, {4, 3.5f, 7})});
         b.Torretas(m, {{-6, -7}, {6, -7}});
     }
     {
-        // Still lacks the door leaves, the trap pads and the cube launchers on the walls.
+        // A trap pad before each of two side passages.
         Obstaculo& m = b.Modulo("PuertaTrampaDoble", T::PuertasPulsaTrampa,
                                 {.tapa = true, .techo = true, .pared = true, .suelo = true, .morterosEnPared = false});
-        b.Muro(m, "Muro", 2, {{-7, -3, 4}, {3, 7, 4}});
-        b.Pulsador(m, -5, -4);
-        b.Pulsador(m, 5, -4);
-        b.Adorno(m, "LanzadorIzquierdo", {-9.6f, 3, -4}, {0.6f, 1, 1}, metal);
-        b.Adorno(m, "LanzadorDerecho", {9.6f, 3, -4}, {0.6f, 1, 1}, metal);
-        b.Drones(m, {Fijo({0, 4, -4}), Fijo({0, 4, 7})});
+        b.Muro(m, "Muro", 3, {{-7, -3, 4}, {3, 7, 4}});
+        puertas.Trampa(m.gameObject(), "TrampaIzquierda", -5, -5);
+        puertas.Trampa(m.gameObject(), "TrampaDerecha", 5, -5);
+        b.Drones(m, {Fijo({0, 4, -8}), Fijo({0, 4, 7})});
         b.Torretas(m, {{0, -7}, {0, 7}});
     }
     {
@@ -370,6 +404,27 @@ void ModuleLibrary::Puertas(ModuleBuilder& b) {
         b.Dianas(m, {{-6.5f, 5.6f, 2.4f}, {6.5f, 5.6f, 2.4f}, {-2, 3, 2.4f}, {2, 3, 2.4f}, {0, 6, 2.4f}});
         b.Drones(m, {Fijo({0, 4, -5}), Ruta({-6.5f, 3.5f, 7}, {6.5f, 3.5f, 7})});
         b.Torretas(m, {{0, -7}, {0, 7}});
+    }
+    {
+        // A full wall whose door opens once every switch on its face either side is shot green; targets below
+        // the switches and over the door.
+        Obstaculo& m = b.Modulo("PuertaInterruptores", T::PuertasDianas,
+                                {.tapa = true, .techo = true, .pared = true, .suelo = true});
+        b.Muro(m, "Muro", 5, {hueco(0)});
+        puertas.PuertaInterruptores(m.gameObject(), 5);
+        b.Dianas(m, {{-6, 3, 4.4f}, {6, 3, 4.4f}, {0, 6.8f, 4.4f}});
+        b.Drones(m, {Ruta({-4, 3, -6}, {4, 3, -6}), Fijo({0, 4, 8})});
+        b.Torretas(m, {{-6, -6}, {6, -6}});
+    }
+    {
+        // A door that slides open as the player comes near, in a wall of targets.
+        Obstaculo& m = b.Modulo("PuertaProximidadDianas", T::PuertasDianas,
+                                {.tapa = true, .techo = true, .pared = true, .suelo = true});
+        b.Muro(m, "Muro", 4, {hueco(0)});
+        puertas.PuertaProximidad(m.gameObject(), 0, 4, 9);
+        b.Dianas(m, {{-4.5f, 2.8f, 3.4f}, {4.5f, 2.8f, 3.4f}, {-3, 6, 3.4f}, {3, 6, 3.4f}, {0, 6.6f, 3.4f}});
+        b.Drones(m, {Fijo({0, 5, -5}), Ruta({-5, 3, 8}, {5, 3, 8})});
+        b.Torretas(m, {{-6, -7}, {6, -7}});
     }
 }
 
@@ -424,31 +479,39 @@ void ModuleLibrary::Laser(ModuleBuilder& b) {
 }
 
 void ModuleLibrary::SinGravedad(ModuleBuilder& b) {
+    const auto& mat = b.materiales();
+    using F = MovingObstacleModels::Flotante;
     {
-        // Still lacks the drift of its weightless blocks.
+        // Weightless blocks drifting about the segment and glancing off its walls, faster as the music swells.
         Obstaculo& m = b.Modulo("BloquesFlotantes", T::SinGravedad, {.espacio = true});
-        const float l = 1.5f;
-        for (const platform::Vector3& p : std::initializer_list<Vector3>{{-5, 1.2f, -6},
-                                                                                   {3, 3.6f, -5},
-                                                                                   {5, 1.0f, -1},
-                                                                                   {-2, 1.5f, 1},
-                                                                                   {1, 4.8f, 3},
-                                                                                   {-6, 3.2f, 5},
-                                                                                   {6, 1.6f, 6}})
-            b.Bloque(m, "Bloque", p, {l, l, l});
+        MovingObstacleModels::Flotantes(m.gameObject(),
+                                        {F{{-5, 1.2f, -6}, 1.5f, 35}, F{{3, 3.6f, -5}, 1.5f, -70},
+                                         F{{5, 1.0f, -1}, 1.5f, -120}, F{{-2, 1.5f, 1}, 1.5f, 80},
+                                         F{{1, 4.8f, 3}, 1.5f, 150}, F{{-6, 3.2f, 5}, 1.5f, 110},
+                                         F{{6, 1.6f, 6}, 1.5f, -40}},
+                                        false, true, mat);
         b.Drones(m, {Fijo({0, 4, -3}), Ruta({-4, 5, 7}, {4, 5, 7})});
-        b.Torretas(m, {{-7, 0}, {2, -8}});
+        b.Torretas(m, {{-7, 0}, {2, -7.5f}});
         b.GrupoBonus(m, {{0, 1.2f, -4}, {2, 1.2f, 2}, {-3, 1.2f, 6}});
     }
     {
-        // Still lacks the drift of its weightless frames.
-        Obstaculo& m = b.Modulo("AnillosFlotantes", T::SinGravedad, {.espacio = true});
-        b.Portico(m, "AnilloEntrada", -4, -4, 3, 3);
-        b.Portico(m, "AnilloCentro", 4, 1, 3, 3);
-        b.Portico(m, "AnilloSalida", -1, 6, 3, 3);
-        b.Drones(m, {Fijo({-6, 4, 0}), Ruta({6, 4.5f, -6}, {6, 4.5f, 6})});
-        b.Torretas(m, {{0, -1}, {7, -3}});
-        b.EsferasFijas(m, {{-4, 1.2f, -4}, {4, 1.2f, 1}, {-1, 1.2f, 6}});
+        // A spine of bars twisting down its length, each turn of the head passed on with a lag, the whole chain
+        // trailing a guide that drifts from side to side; the outer lanes stay clear.
+        Obstaculo& m = b.Modulo("CadenaGiratoria", T::SinGravedad, {.espacio = true});
+        MovingObstacleModels::Cadena(m.gameObject(), {0, 3.6f, 5}, 8, 7, 3, 7, mat);
+        b.Drones(m, {Fijo({-7, 4.5f, -7}), Fijo({7, 5, 8})});
+        b.Torretas(m, {{-8, 7}, {8, -7}});
+        b.EsferasFijas(m, {{-7.5f, 1.2f, 0}, {7.5f, 1.2f, 3}});
+    }
+    {
+        // Spheres of every size from a ball to a boulder, drifting and pushed along their way.
+        Obstaculo& m = b.Modulo("EsferasFlotantes", T::SinGravedad, {.espacio = true, .techo = true});
+        MovingObstacleModels::Flotantes(m.gameObject(),
+                                        {F{{-5, 2.6f, -6}, 1, 60}, F{{5, 2.6f, -1}, 1, -120}, F{{-4, 2.6f, 4}, 1, 100},
+                                         F{{4, 5.5f, 7}, 1, -80}},
+                                        true, false, mat);
+        b.Drones(m, {Fijo({0, 6, -8}), Fijo({0, 6, 8})});
+        b.GrupoBonus(m, {{0, 1.2f, -3}, {0, 1.2f, 3}});
     }
 }
 

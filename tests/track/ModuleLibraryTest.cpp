@@ -7,6 +7,10 @@
 #include "content/SceneMaterials.h"
 #include "content/SegmentTemplate.h"
 #include "flow/PlayerVR.h"
+#include "mechanisms/PasoHojasPuerta.h"
+#include "mechanisms/abrirPuertaSiMeAcerco.h"
+#include "mechanisms/pulsadorAbreLaPuerta.h"
+#include "mechanisms/sorteraPulsadorQueMeAbre.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +26,22 @@ using platform::Vector3;
 using T = Obstaculo::TipoTramo;
 
 namespace {
+
+// A run through a door waits for it to open: the casts see every door of the module open.
+void AbrirPuertas(GameObject& modulo) {
+    auto abrir = [](GameObject* derecha, GameObject* izquierda) {
+        constexpr float recorrido = 1.65f;
+        if (derecha) derecha->transform().setLocalPosition({PasoHojasPuerta::kXCerradaDerecha - recorrido, 0, 0});
+        if (izquierda)
+            izquierda->transform().setLocalPosition({PasoHojasPuerta::kXCerradaIzquierda + recorrido, 0, 0});
+    };
+    for (auto* p : modulo.GetComponentsInChildren<sorteraPulsadorQueMeAbre>(true))
+        abrir(p->puertaDerecha, p->puertaIzquierda);
+    for (auto* p : modulo.GetComponentsInChildren<pulsadorAbreLaPuerta>(true))
+        abrir(p->puertaDerecha, p->puertaIzquierda);
+    for (auto* p : modulo.GetComponentsInChildren<abrirPuertaSiMeAcerco>(true))
+        abrir(p->puertaDerecha, p->puertaIzquierda);
+}
 
 // The shipped segment template on its own, with a player and the score.
 class Plantilla : public ::testing::Test {
@@ -108,6 +128,7 @@ TEST_F(Plantilla, EveryDesignCanBeRunThroughWithAllItsEnemyPlacesTaken) {
         o->gameObject().SetActive(true);
         o->PonerDrones();
         o->PonerTorretas();
+        AbrirPuertas(o->gameObject());
         EXPECT_TRUE(game::testing::SeCruzaElTramo());
         o->gameObject().SetActive(false);
     }
@@ -128,10 +149,12 @@ TEST_F(Plantilla, WhatThePlayerCanTouchIsAtLeastOneUnitDeepAndStaysInItsSegment)
             if (alAlcance && !c->isTrigger) {
                 EXPECT_GE(b.max().z - b.min().z, 1.0f - 1e-4f);
             }
-            // The only volumes a module has are what the player's contact rule lets pass: spheres and arrows.
+            // The only volumes a module has are what the player's contact rule lets pass: spheres, arrows, pads
+            // and door volumes.
             if (c->isTrigger) {
-                EXPECT_TRUE(c->gameObject().tag == "esferaBonus" || c->gameObject().tag == "FlechaDesplazadora")
-                    << c->gameObject().tag;
+                const std::string& tag = c->gameObject().tag;
+                EXPECT_TRUE(tag == "esferaBonus" || tag == "FlechaDesplazadora" || tag == "bonus" || tag == "puerta")
+                    << tag;
             }
         }
         o->gameObject().SetActive(false);

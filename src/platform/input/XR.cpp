@@ -18,6 +18,7 @@ struct State {
     std::array<XR::HapticCommand, XR::kHapticLogCapacity> log{};
     std::size_t logSize = 0;
     std::size_t commandCount = 0;
+    std::array<XR::NodeState, XR::kMaxNodeStates> nodeStates{};
 };
 
 State& S() {
@@ -51,6 +52,19 @@ const std::string& XR::deviceModel() { return S().deviceModel; }
 int XR::userPresence() { return S().userPresence; }
 XR::Pose XR::nodePose(XRNode node) { return S().poses[Index(node)]; }
 bool XR::remoteConnected(XRNode node) { return S().remotes[Index(node)]; }
+
+std::span<const XR::NodeState> XR::nodeStates() {
+    auto& state = S();
+    std::size_t n = 0;
+    if (state.enabled)
+        for (XRNode node : {XRNode::Head, XRNode::LeftHand, XRNode::RightHand}) {
+            const std::size_t i = Index(node);
+            if (node != XRNode::Head && !state.remotes[i]) continue;
+            state.nodeStates[n++] = {.nodeType = node, .tracked = true, .hasPosition = true,
+                                     .position = state.poses[i].position};
+        }
+    return {state.nodeStates.data(), n};
+}
 
 bool XR::hapticCapabilities(XRNode node, HapticCapabilities& out) {
     const auto* device = Device(node);

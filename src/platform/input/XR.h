@@ -40,12 +40,24 @@ public:
     static constexpr int kPresenceUnknown = 2;
     static constexpr std::size_t kHapticLogCapacity = 64;
 
+    // One tracked device as the headset reports it.
+    struct NodeState {
+        XRNode nodeType = XRNode::Head;
+        bool tracked = false;
+        bool hasPosition = false;
+        glm::vec3 position{0.0f};  // valid when hasPosition
+    };
+    static constexpr std::size_t kMaxNodeStates = 3;
+
     static bool enabled();
     static const std::string& deviceModel();
     // One of the kPresence... / kPresent / kNotPresent values.
     static int userPresence();
     static Pose nodePose(XRNode node);
     static bool remoteConnected(XRNode node);
+    // The tracked devices now: none while XR is disabled (the desktop), else the head and each hand whose remote
+    // is connected. Valid until the next call.
+    static std::span<const NodeState> nodeStates();
     // False when XR is disabled or the node has no haptic device; `out` is then left untouched.
     static bool hapticCapabilities(XRNode node, HapticCapabilities& out);
     // Return whether a device took the command (it needs that kind of haptics and the channel).

@@ -151,6 +151,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vSpecular;
+flat out float vLevel;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -158,6 +159,7 @@ void main() {
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColor = iColor;
     vEmission = iEmission.rgb;
+    vLevel = iEmission.a;
     vSpecular = iSpecular;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     gl_Position = uViewProjection * world;
@@ -184,8 +186,20 @@ uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
 uniform vec3 uFogColor;
 uniform vec3 uFog;
+flat in float vLevel;
 out vec4 fragColor;
+// A fixed pattern over the screen in 2 x 2 pixel cells, uniform in [0, 1).
+float DissolveNoise(vec2 p) {
+    uvec2 c = uvec2(floor(p * 0.5));
+    uint h = c.x * 1973u + c.y * 9277u;
+    h = (h ^ (h >> 15u)) * 0x2c1b3c6du;
+    h = (h ^ (h >> 12u)) * 0x297a2d39u;
+    h ^= h >> 15u;
+    return float(h & 0xffffffu) / 16777216.0;
+}
 void main() {
+    // "_Level" 0 draws everything, 1 nothing; materials without it carry 0 and skip the test.
+    if (vLevel > 0.0 && DissolveNoise(gl_FragCoord.xy) < vLevel) discard;
     vec4 albedo = vColor * texture(uMainTex, vUv);
     vec3 color = albedo.rgb;
     if (uLit == 1) {
@@ -323,7 +337,7 @@ void main() { fragColor = uColor; }
 struct Instance {
     float model[16];
     float color[4];
-    float emission[4];
+    float emission[4];     // rgb, "_Level" dissolve
     float specular[4];     // rgb, exponent
     float uvTransform[4];  // scale xy, offset zw of the sampled texture property
 };
@@ -1049,6 +1063,8 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
                     albedo = m.GetColor("_TintColor");
                 Put(values.color, albedo);
                 Put(values.emission, m.HasColor("_EmissionColor") ? m.GetColor("_EmissionColor") : Color::Clear());
+                // The emission's alpha is unused: it carries the dissolve level.
+                values.emission[3] = m.HasFloat("_Level") ? std::clamp(m.GetFloat("_Level"), 0.0f, 1.0f) : 0.0f;
                 Put(values.specular, m.HasColor("_SpecColor") ? m.GetColor("_SpecColor") : Color::Clear());
                 values.specular[3] = SpecularExponent(m);
                 const char* sampled = SampledProperty(m);
