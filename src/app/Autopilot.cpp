@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "app/HeadAim.h"
 #include "enemies/ControladorDisparoDron.h"
@@ -15,6 +16,14 @@
 #include "enemies/DisparadorTargets.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/PlayerVR.h"
+#include "mechanisms/ControladorObstaculos2.h"
+#include "mechanisms/ControladorObstaculos27Fixed.h"
+#include "mechanisms/ControladorObstaculos30.h"
+#include "mechanisms/ControladorObstaculos8.h"
+#include "mechanisms/RotacionEnCadena.h"
+#include "mechanisms/interruptorDisparableParaPuerta.h"
+#include "mechanisms/lanzarCubosTrampa.h"
+#include "mechanisms/pulsadorAbreLaPuerta.h"
 #include "menu/BotonMenu.h"
 #include "menu/ControladorMenu.h"
 #include "platform/anim/Animator.h"
@@ -83,6 +92,15 @@ void Autopilot::OnInput(platform::World& world) {
                 if (laseres_.empty())
                     for (ControladorLaser* laser : world.FindObjectsOfType<ControladorLaser>(true))
                         laseres_.emplace_back(laser);
+                if (grupos_.empty()) ReunirPiezas(world);
+                if (pulsadores_.empty())
+                    for (auto* pulsador : world.FindObjectsOfType<pulsadorAbreLaPuerta>(true))
+                        pulsadores_.emplace_back(pulsador);
+                if (trampas_.empty())
+                    for (auto* trampa : world.FindObjectsOfType<lanzarCubosTrampa>(true)) trampas_.emplace_back(trampa);
+                if (interruptores_.empty())
+                    for (auto* interruptor : world.FindObjectsOfType<interruptorDisparableParaPuerta>(true))
+                        interruptores_.emplace_back(interruptor);
                 Conducir();
             } else if (player->estadoActual == PlayerVR::enMenu) {
                 Empezar();
@@ -243,15 +261,21 @@ void Autopilot::Conducir() {
         float mejorValor = -1e9f, velocidadMenosMala = -1e9f;
         plan.velocidad = lento;
         for (int j = 0; j < kCarriles; ++j) {
-            const float v = velocidadSegura(j);
+            float v = velocidadSegura(j);
             const float salida = salidaMenosMala(j) + (j == carrilObjetivo_ ? 0.05f : 0.0f);  // no dithering
             if (salida > velocidadMenosMala + 1e-3f) {
                 velocidadMenosMala = salida;
                 menosMalo = j;
             }
             if (v < lento) continue;
+            // Whatever the plan, slow enough to get over a door pad by the time it is reached: past it, its
+            // door stays shut.
+            if (carrilPulsador_ >= 0)
+                v = std::max(lento, std::min(v, (zPulsador_ + 0.9f - pos.z) /
+                                                    (std::fabs(XDeCarril(carrilPulsador_) - x) / lateral + kReaccion)));
             float valor = libre_[static_cast<std::size_t>(j)] - kCosteLateral * std::fabs(XDeCarril(j) - x);
             if (j == carrilObjetivo_) valor += 1;  // hold a plan unless another is clearly better
+            if (j == carrilPulsador_) valor += kPreferenciaPulsador;
             if (valor > mejorValor) {
                 mejorValor = valor;
                 plan.carril = j;
@@ -267,6 +291,7 @@ void Autopilot::Conducir() {
     };
 
     EsquivarDisparos(pos, lento, rapido);
+    VigilarPulsadores(pos);
 
     // The way to the last target is seen afresh; a new target is taken only once its own way is.
     mirarCamino(carrilObjetivo_ >= 0 ? carrilObjetivo_ : redondo);
@@ -357,6 +382,8 @@ void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) 
     VigilarDisparos(dron, pos, lento, rapido);
     VigilarDisparos(torreta, pos, lento, rapido);
     VigilarDisparos(mina, pos, lento, rapido);
+    // Moving pieces are as solid as walls: their lanes close in the plans that avoid the straight shots too.
+    VigilarPiezas(pos, lento, rapido);
     topeDirectos_ = tope_;
     VigilarDisparos(proyectil, pos, lento, rapido);
     // A laser's beam is on its way to where its band sends it: the lanes between are closed in front of it.
@@ -394,12 +421,117 @@ void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) 
     }
 }
 
+void Autopilot::VigilarPulsadores(const Vector3& pos) {
+    // The nearest pad ahead whose door is still shut draws the plan to its lane.
+    carrilPulsador_ = -1;
+    float cercano = kVista;
+    for (const auto& ref : pulsadores_) {
+        const pulsadorAbreLaPuerta* pulsador = ref.get();
+        if (!pulsador || pulsador->objetivoConsiguido || !pulsador->gameObject().activeInHierarchy()) continue;
+        const Vector3 p = pulsador->transform().position();
+        if (p.z < pos.z - 0.5f || p.z - pos.z > cercano) continue;
+        cercano = p.z - pos.z;
+        zPulsador_ = p.z;
+        carrilPulsador_ = std::clamp(static_cast<int>(std::lround(p.x)) + kCarriles / 2, 0, kCarriles - 1);
+    }
+    // A trap pad drops cubes in front of whoever steps on it: its lanes close at its near edge.
+    for (const auto& ref : trampas_) {
+        const lanzarCubosTrampa* trampa = ref.get();
+        if (!trampa || !trampa->gameObject().activeInHierarchy()) continue;
+        const Vector3 p = trampa->transform().position();
+        if (p.z < pos.z - kLadoTrampa || p.z > pos.z + kVista) continue;
+        for (int i = 0; i < kCarriles; ++i)
+            if (std::fabs(XDeCarril(i) - p.x) < kLadoTrampa + kRadio - 0.3f) {
+                float& tope = tope_[static_cast<std::size_t>(i)];
+                tope = std::min(tope, p.z - kLadoTrampa);
+            }
+    }
+}
+
+void Autopilot::ReunirPiezas(platform::World& world) {
+    auto grupo = [this](platform::GameObject& raiz) {
+        Grupo g{platform::Ref<platform::GameObject>(&raiz), piezas_.size(), piezas_.size()};
+        for (platform::Collider* c : raiz.GetComponentsInChildren<platform::Collider>(true))
+            if (!c->isTrigger) piezas_.push_back({platform::Ref<platform::Collider>(c)});
+        g.hasta = piezas_.size();
+        if (g.hasta > g.desde) grupos_.push_back(g);
+    };
+    auto todos = [&](auto tipo) {
+        using T = typename decltype(tipo)::type;
+        for (T* c : world.FindObjectsOfType<T>(true)) grupo(c->gameObject());
+    };
+    todos(std::type_identity<ControladorObstaculos2>{});
+    todos(std::type_identity<ControladorObstaculos8>{});
+    todos(std::type_identity<ControladorObstaculos27Fixed>{});
+    todos(std::type_identity<ControladorObstaculos30>{});
+    todos(std::type_identity<RotacionEnCadena>{});
+    for (lanzarCubosTrampa* trampa : world.FindObjectsOfType<lanzarCubosTrampa>(true))
+        for (auto* cubo : {trampa->cubo1.get(), trampa->cubo2.get()})
+            if (cubo) grupo(*cubo);
+    // A hammer swings on its own animator.
+    for (platform::Animator* a : world.FindObjectsOfType<platform::Animator>(true))
+        if (a->gameObject().name.starts_with("Martillo")) grupo(a->gameObject());
+}
+
+void Autopilot::VigilarPiezas(const Vector3& pos, float lento, float rapido) {
+    const float dt = platform::Time::deltaTime();
+    for (const Grupo& g : grupos_) {
+        const platform::GameObject* raiz = g.raiz.get();
+        const bool cerca = raiz && raiz->activeInHierarchy() && raiz->transform().position().z > pos.z - 15 &&
+                           raiz->transform().position().z < pos.z + kVista + 15;
+        for (std::size_t i = g.desde; i < g.hasta; ++i) {
+            Pieza& p = piezas_[i];
+            const platform::Collider* c = p.collider.get();
+            if (!cerca || !c || !c->enabled() || !c->gameObject().activeInHierarchy()) {
+                p.vista = false;
+                continue;
+            }
+            const auto b = c->bounds();
+            // Its motion over the last frame; a piece first seen now counts as still.
+            const Vector3 v = p.vista && dt > 0 ? (b.center - p.antes) / dt : Vector3(0);
+            p.antes = b.center;
+            p.vista = true;
+            if (b.max().z < pos.z - 1 || b.min().z > pos.z + kVista) continue;
+            VigilarPieza(b.center, b.extents, v, pos, lento, rapido);
+        }
+    }
+}
+
+void Autopilot::VigilarPieza(const Vector3& c, const Vector3& e, const Vector3& v, const Vector3& pos, float lento,
+                             float rapido) {
+    if (glm::length(v) < 0.05f) return;  // the casts see what stands still
+    for (int k = 1; k <= kPasosPiezas; ++k) {
+        const float t = kHorizontePiezas * static_cast<float>(k) / kPasosPiezas;
+        const Vector3 s = c + v * t;
+        if (s.y - e.y > pos.y + 2.1f || s.y + e.y < pos.y + 0.2f) continue;  // over or under the player's volume
+        const float cambio = 0.5f * kCambioDeVelocidad * t * t + kMargenDisparo + e.z;
+        const float cerca = pos.z + std::max(lento, avance_) * t, lejos = pos.z + std::min(rapido, avance_) * t;
+        if (s.z < cerca - cambio || s.z > lejos + cambio) continue;
+        for (int i = 0; i < kCarriles; ++i)
+            if (std::fabs(XDeCarril(i) - s.x) < e.x + kAnchoPieza) {
+                float& tope = tope_[static_cast<std::size_t>(i)];
+                tope = std::min(tope, s.z - e.z - kMargenDisparo);
+            }
+    }
+}
+
+bool Autopilot::AlCentro(const platform::Component& objetivo, const platform::Transform& boca, int mascara) const {
+    const auto* volumen = objetivo.GetComponent<platform::Collider>();
+    platform::RaycastHit hit;
+    if (!volumen || !platform::Physics::Raycast(boca.position(), boca.forward(), 100, hit, mascara) ||
+        hit.collider != volumen)
+        return false;
+    const auto b = volumen->bounds();
+    return std::fabs(hit.point.x - b.center.x) < 0.5f * b.extents.x &&
+           std::fabs(hit.point.y - b.center.y) < 0.5f * b.extents.y;
+}
+
 bool Autopilot::EnLaMira(const platform::Component& objetivo, const Vector3& desde, const Vector3& hacia, float alcance,
                          int mascara) const {
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(desde, hacia, alcance, hit, mascara) || !hit.collider) return false;
     const platform::GameObject& tocado = hit.collider->gameObject();
-    if (tocado.GetComponentInParent<Enemigo>() == &objetivo) return true;
+    if (tocado.GetComponentInParent<Enemigo>() == &objetivo || &tocado == &objetivo.gameObject()) return true;
     // A bonus target is hit through its disc, a child of the target's object.
     const platform::Transform* padre = tocado.transform().parent();
     return tocado.CompareTag("targetBonus") && padre && padre->gameObject().GetComponent<DisparadorTargets>() == &objetivo;
@@ -449,6 +581,13 @@ platform::Component* Autopilot::ElegirObjetivo(const Vector3& cabeza, const Vect
             ControladorMina* mina = go->GetComponentInChildren<ControladorMina>();
             if (mina && mina->conObjetivo()) enemigo(mina, kPreferenciaMinas);
         }
+    }
+    // A red switch first: its door is shut until it turns green.
+    for (const auto& ref : interruptores_) {
+        interruptorDisparableParaPuerta* interruptor = ref.get();
+        if (!interruptor || interruptor->verde) continue;
+        if (std::find(disparados_.begin(), disparados_.end(), ref) != disparados_.end()) continue;
+        considerar(*interruptor, interruptor->GetComponent<platform::Collider>(), kPreferenciaInterruptores);
     }
     // Points, once nothing that fights back is in the sights.
     if (!mejor)
@@ -518,9 +657,15 @@ void Autopilot::Disparar(bool jugando) {
     // Straight ahead when there is nothing to shoot.
     const platform::Quaternion local =
         elegido ? HeadAim::LocalRotationToAim(*cabeza, boca, punto) : platform::Quaternions::Identity();
-    cabeza->setLocalRotation(platform::Quaternions::Slerp(cabeza->localRotation(), local, Mathf::Clamp01(kGiroCabeza * udt)));
+    const platform::Quaternion antes = cabeza->localRotation();
+    cabeza->setLocalRotation(platform::Quaternions::Slerp(antes, local, Mathf::Clamp01(kGiroCabeza * udt)));
+    // How far the head still turns: a switch is shot only once the aim has settled on it, as its neighbours are
+    // a hand's width away and one stray bullet turns a green one red.
+    const float giro = platform::Quaternions::Angle(antes, cabeza->localRotation());
     cabezaGirada_ = true;
 
+    for (std::size_t i = 0; i < disparados_.size(); ++i)
+        if (disparados_[i] && (esperaDisparados_[i] -= udt) <= 0) disparados_[i].reset();
     if (esperaRecalentado_ > 0) esperaRecalentado_ -= udt;
     if (arma->enfriandose && disparando_) esperaRecalentado_ = kEsperaTrasRecalentar;
     // Fire only while the blaster's own ray, from where the muzzle now points, meets the target.
@@ -528,9 +673,19 @@ void Autopilot::Disparar(bool jugando) {
     const auto* torreta = dynamic_cast<const ControladorTorreta*>(elegido);
     const bool expuesto = !torreta || !torreta->escondido();
     const bool enLaMira = elegido && expuesto && EnLaMira(*elegido, boca.position(), boca.forward(), 100, mascara);
-    if (enLaMira && esperaRecalentado_ <= 0) {
+    auto* interruptor = dynamic_cast<interruptorDisparableParaPuerta*>(elegido);
+    if (enLaMira && esperaRecalentado_ <= 0 &&
+        (!interruptor || (giro < kGiroAsentado && !disparando_ && AlCentro(*interruptor, boca, mascara)))) {
         if (!disparando_) Input::SetKey(platform::Key::LeftControl, true);
         disparando_ = true;
+        // One bullet per switch: it is left alone until that one has landed.
+        if (interruptor)
+            for (std::size_t i = 0; i < disparados_.size(); ++i)
+                if (!disparados_[i]) {
+                    disparados_[i] = interruptor;
+                    esperaDisparados_[i] = kEsperaInterruptor;
+                    break;
+                }
     } else {
         SoltarGatillo();
     }

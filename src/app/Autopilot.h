@@ -19,6 +19,9 @@ class CrossbowShoot;
 class ControladorGusano;
 class ControladorLaser;
 class DisparadorTargets;
+class interruptorDisparableParaPuerta;
+class lanzarCubosTrampa;
+class pulsadorAbreLaPuerta;
 
 // Plays one run of the selected level through the player's own input path: it shoots the start button in the menu
 // (or presses Return where there is none), then
@@ -63,6 +66,11 @@ public:
     static constexpr float kPreferenciaTorretas = 25;  // units nearer than it is a risen turret counts as
     static constexpr float kPreferenciaMinas = 40;     // a chasing mine, which explodes when it arrives
     static constexpr float kPreferenciaMorteros = 0;   // as a drone
+    static constexpr float kPreferenciaInterruptores = 60;  // a red switch: its door stays shut until it is green
+    static constexpr float kPreferenciaPulsador = 40;  // free distance a door pad's lane is worth: its door is shut
+    static constexpr float kLadoTrampa = 1.2f + 0.3f;  // a trap pad's half-width and the player's
+    static constexpr float kGiroAsentado = 1.5f;  // degrees a frame the head may still turn when it shoots a switch
+    static constexpr float kEsperaInterruptor = 0.6f;  // real seconds a shot switch is left for the bullet to land
     static constexpr float kEsperaTrasRecalentar = 0.15f;  // seconds the trigger is let go after an overheat
     static constexpr float kHorizonteDisparos = 1.5f;  // seconds of an enemy shot's flight looked ahead
     static constexpr int kPasosDeVuelo = 54;          // points checked along that flight
@@ -70,6 +78,9 @@ public:
     static constexpr float kCambioDeVelocidad = 30;   // units per second squared the run's speed may change by
     static constexpr float kAnchoDisparo = 0.3f + 0.15f + 0.3f;  // the player's half-width, a shot's radius, a margin
     static constexpr float kAnchoLaser = 0.3f + 0.15f + 0.5f;    // the same beside a laser's beam
+    static constexpr float kHorizontePiezas = 0.8f;  // seconds a moving piece's motion is carried ahead
+    static constexpr int kPasosPiezas = 16;          // points checked along it
+    static constexpr float kAnchoPieza = 0.3f + 0.4f;  // the player's half-width and a margin beside a piece
 
 private:
     struct Plan {
@@ -100,6 +111,8 @@ private:
     platform::Component* ElegirObjetivo(const platform::Vector3& cabeza, const platform::Vector3& boca, int mascara,
                                         platform::Vector3& punto);
     // Whether a ray from `desde` with the blaster's mask first meets `objetivo` (an enemy or a bonus target).
+    // Whether the blaster's ray meets the middle half of `objetivo`'s own collider, away from its neighbours.
+    bool AlCentro(const platform::Component& objetivo, const platform::Transform& boca, int mascara) const;
     bool EnLaMira(const platform::Component& objetivo, const platform::Vector3& desde, const platform::Vector3& hacia,
                   float alcance, int mascara) const;
 
@@ -124,6 +137,35 @@ private:
     std::vector<platform::Ref<DisparadorTargets>> dianas_;
     std::vector<platform::Ref<ControladorGusano>> gusanos_;  // the same for the worms
     std::vector<platform::Ref<ControladorLaser>> laseres_;   // and the lasers
+    // The solid pieces of everything that moves on its own (hammers, fans, pendulums, sliding cubes, pushed spheres,
+    // chains, trap cubes), grouped under the object that moves them, with where each was at the last frame.
+    struct Pieza {
+        platform::Ref<platform::Collider> collider;
+        platform::Vector3 antes{0};
+        bool vista = false;
+    };
+    struct Grupo {
+        platform::Ref<platform::GameObject> raiz;
+        std::size_t desde = 0, hasta = 0;
+    };
+    // Every door switch, and the ones shot at lately with the real seconds left before they may be shot again:
+    // a second bullet on its way would turn a switch back to red.
+    std::vector<platform::Ref<interruptorDisparableParaPuerta>> interruptores_;
+    std::array<platform::Ref<interruptorDisparableParaPuerta>, 4> disparados_;
+    std::array<float, 4> esperaDisparados_{};
+    // Door pads to step on and trap pads to keep off, found once like the switches.
+    std::vector<platform::Ref<pulsadorAbreLaPuerta>> pulsadores_;
+    std::vector<platform::Ref<lanzarCubosTrampa>> trampas_;
+    int carrilPulsador_ = -1;  // the lane of the nearest pad still to step on ahead, this frame
+    float zPulsador_ = 0;      // and its z
+    void VigilarPulsadores(const platform::Vector3& pos);
+    std::vector<Pieza> piezas_;
+    std::vector<Grupo> grupos_;
+    void ReunirPiezas(platform::World& world);
+    void VigilarPiezas(const platform::Vector3& pos, float lento, float rapido);
+    // Closes the lanes a piece at `c` (half sizes `e`) moving at `v` will be in when the player could be level.
+    void VigilarPieza(const platform::Vector3& c, const platform::Vector3& e, const platform::Vector3& v,
+                      const platform::Vector3& pos, float lento, float rapido);
     // The shot templates of drones, turrets, mines and mortars, looked up at the first frame of play.
     std::array<platform::Ref<platform::GameObject>, 4> plantillas_;
     bool plantillasBuscadas_ = false;

@@ -1,5 +1,7 @@
 #include "app/SessionEvents.h"
 
+#include <type_traits>
+
 #include "app/GameSession.h"
 #include "app/JsonLinesFile.h"
 #include "app/PlayerContactWatch.h"
@@ -15,7 +17,15 @@
 #include "menu/BotonMenu.h"
 #include "menu/ControladorMenu.h"
 #include "menu/LanguageManager.h"
+#include "mechanisms/ControladorObstaculos2.h"
+#include "mechanisms/ControladorObstaculos27Fixed.h"
+#include "mechanisms/ControladorObstaculos30.h"
+#include "mechanisms/ControladorObstaculos8.h"
+#include "mechanisms/RotacionEnCadena.h"
+#include "mechanisms/abrirPuertaSiMeAcerco.h"
 #include "mechanisms/alargarContadorTiempo.h"
+#include "mechanisms/pulsadorAbreLaPuerta.h"
+#include "mechanisms/sorteraPulsadorQueMeAbre.h"
 #include "score/Puntos.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -53,6 +63,18 @@ std::string_view CauseOf(platform::GameObject& touched) {
     if (touched.GetComponentInParent<ControladorMortero>()) return "mortar";
     if (touched.GetComponentInParent<ControladorOjoAsesino>()) return "eye";
     if (touched.GetComponentInParent<ControladorLaser>()) return "laser";
+    if (touched.GetComponentInParent<ControladorObstaculos2>()) return "sliding cube";
+    if (touched.GetComponentInParent<ControladorObstaculos8>()) return "fan";
+    if (touched.GetComponentInParent<ControladorObstaculos27Fixed>()) return "pendulum";
+    if (touched.GetComponentInParent<ControladorObstaculos30>()) return "sphere";
+    if (touched.GetComponentInParent<RotacionEnCadena>()) return "chain";
+    for (const platform::Transform* t = &touched.transform(); t; t = t->parent()) {
+        const std::string& n = t->gameObject().name;
+        if (n.starts_with("Martillo")) return "hammer";
+        if (n == "puertaDerecha" || n == "puertaIzquierda") return "door";
+        if (n.starts_with("CuboTrampa")) return "trap cube";
+        if (t->gameObject().GetComponent<Obstaculo>()) break;
+    }
     return "obstacle";
 }
 
@@ -224,7 +246,44 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
     if (touched.GetComponent<alargarContadorTiempo>()) archPassed_ = true;
 }
 
+namespace {
+// Whether a door's leaves last reached the open state.
+bool Abierta(platform::Component& c) {
+    if (auto* p = dynamic_cast<sorteraPulsadorQueMeAbre*>(&c)) return p->ultimoEstadoValidado && p->puertaAbierta;
+    if (auto* p = dynamic_cast<pulsadorAbreLaPuerta*>(&c)) return p->ultimoEstadoValidado && p->objetivoConsiguido;
+    if (auto* p = dynamic_cast<abrirPuertaSiMeAcerco*>(&c)) return p->ultimoEstadoValidado && p->puertaAbierta;
+    return false;
+}
+}  // namespace
+
+void SessionEvents::VigilarPuertas() {
+    PlayerVR* player = PlayerVR::instance;
+    if (!player || player->estadoActual != PlayerVR::jugando) return;
+    // The ring's copies exist once play has begun; looked up once, so later frames allocate nothing.
+    if (!puertasBuscadas_) {
+        puertasBuscadas_ = true;
+        auto reunir = [this, player](auto tipo, const char* kind) {
+            using T = typename decltype(tipo)::type;
+            for (T* puerta : player->world().template FindObjectsOfType<T>(true))
+                puertas_.push_back({platform::Ref<platform::Component>(puerta), kind, false});
+        };
+        reunir(std::type_identity<sorteraPulsadorQueMeAbre>{}, "switch");
+        reunir(std::type_identity<pulsadorAbreLaPuerta>{}, "pad");
+        reunir(std::type_identity<abrirPuertaSiMeAcerco>{}, "proximity");
+    }
+    for (Puerta& p : puertas_) {
+        platform::Component* c = p.puerta.get();
+        const bool abierta = c && Abierta(*c);
+        if (abierta && !p.abierta) {
+            Count(doors_, p.kind);
+            if (logging()) Write("door", {{"kind", p.kind}});
+        }
+        p.abierta = abierta;
+    }
+}
+
 void SessionEvents::EndFrame() {
+    VigilarPuertas();
     // Stepping onto an arrow: its value turns from none to some. The line is built only for the log, and a kind's
     // count allocates only the first time.
     if (const PlayerVR* player = PlayerVR::instance) {

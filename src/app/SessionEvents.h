@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Collider;
@@ -80,6 +84,15 @@ private:
     int shots_ = 0, overheats_ = 0, hits_ = 0;
     std::map<std::string, int, std::less<>> kills_, deathsBy_, arrows_, doors_;
     int switches_ = 0;
+    // Every door of the ring with the state its leaves last reached, found once play has begun.
+    struct Puerta {
+        platform::Ref<platform::Component> puerta;
+        const char* kind;
+        bool abierta;
+    };
+    std::vector<Puerta> puertas_;
+    bool puertasBuscadas_ = false;
+    void VigilarPuertas();
     // A run ended this frame the way a death does: a death unless the menu returns within the same frame (a quit
     // from pause passes through the same states).
     bool runEnded_ = false;

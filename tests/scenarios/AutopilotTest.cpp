@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -42,6 +44,8 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     o.level = c.nivel;
     o.autopilot = true;
     o.seed = 2;
+    if (const char* dir = std::getenv("VR_TEST_EVENTS_DIR"))
+        o.eventsFile = std::string(dir) + "/autopilot-" + std::to_string(c.nivel) + ".jsonl";
     Launch(o);
     // It shoots the menu's start button first.
     for (int i = 0; i < 144 && player().estadoActual != PlayerVR::jugando; ++i) Frames(1);
@@ -58,7 +62,7 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     EXPECT_LT(game->world().Get<Autopilot>()->lanzamientos(), 12 * fotogramas);
     const auto summary = nlohmann::json::parse(game->SummaryJson());
     std::cout << "level " << c.nivel << ": " << arcos << " time arches, end z " << summary["position"][2]
-              << ", modules " << summary["modules"].dump() << '\n';
+              << ", modules " << summary["modules"].dump() << ", deaths " << summary["deathsBy"].dump() << '\n';
     EXPECT_EQ(game->deaths(), 0);
     EXPECT_EQ(game->completions(), 1);
     // A time arch in every sixth segment from the ring's sixth fill on, all the way to the end segment.

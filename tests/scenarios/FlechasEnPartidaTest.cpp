@@ -45,12 +45,18 @@ TEST_F(FlechasEnPartida, ASpeedArrowUnderTheRunnersLineChangesTheSpeedTheSummary
         220));
     const float valor = player().pisandoFlechasVelocidad;
     const float z0 = Resumen()["position"][2];
-    // The push eases in over a few frames; the arrows of a group run 9 units or more.
-    Frames(18);
-    ASSERT_EQ(player().pisandoFlechasVelocidad, valor) << "still on the arrows";
+    // The push eases in over the frames stood on the pad (the first arrow of the run: none eased in before).
+    int n = 0;
+    while (n < 18 && player().pisandoFlechasVelocidad == valor) {
+        Frames(1);
+        ++n;
+    }
+    if (player().pisandoFlechasVelocidad != valor) --n;  // the last frame was off the pad
+    ASSERT_GE(n, 6) << "a pad is 1.8 deep";
     const nlohmann::json s = Resumen();
     const float despues = s["speed"];
-    const float esperado = std::max(2.0f, antes + Avance(valor) * (1 - std::pow(1 - 10.0f / 72, 18.0f)));
+    const float esperado =
+        std::max(2.0f, antes + Avance(valor) * (1 - std::pow(1 - 10.0f / 72, static_cast<float>(n))));
     EXPECT_NEAR(despues, esperado, 0.12f * std::fabs(Avance(valor))) << "before " << antes << ", value " << valor;
     EXPECT_GT(static_cast<float>(s["position"][2]), z0);
 }
