@@ -521,9 +521,10 @@ bool Autopilot::AlCentro(const platform::Component& objetivo, const platform::Tr
     if (!volumen || !platform::Physics::Raycast(boca.position(), boca.forward(), 100, hit, mascara) ||
         hit.collider != volumen)
         return false;
-    const auto b = volumen->bounds();
-    return std::fabs(hit.point.x - b.center.x) < 0.5f * b.extents.x &&
-           std::fabs(hit.point.y - b.center.y) < 0.5f * b.extents.y;
+    // How far the ray passes from the middle, whatever face it meets from the side it looks from.
+    const Vector3 a = volumen->bounds().center - boca.position();
+    const Vector3 f = boca.forward();
+    return glm::length(a - glm::dot(a, f) * f) < kCentroInterruptor;
 }
 
 bool Autopilot::EnLaMira(const platform::Component& objetivo, const Vector3& desde, const Vector3& hacia, float alcance,

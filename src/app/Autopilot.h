@@ -70,6 +70,7 @@ public:
     static constexpr float kPreferenciaPulsador = 40;  // free distance a door pad's lane is worth: its door is shut
     static constexpr float kLadoTrampa = 1.2f + 0.3f;  // a trap pad's half-width and the player's
     static constexpr float kGiroAsentado = 1.5f;  // degrees a frame the head may still turn when it shoots a switch
+    static constexpr float kCentroInterruptor = 0.25f;  // units a shot at a switch may pass from its middle
     static constexpr float kEsperaInterruptor = 0.6f;  // real seconds a shot switch is left for the bullet to land
     static constexpr float kEsperaTrasRecalentar = 0.15f;  // seconds the trigger is let go after an overheat
     static constexpr float kHorizonteDisparos = 1.5f;  // seconds of an enemy shot's flight looked ahead
@@ -111,7 +112,7 @@ private:
     platform::Component* ElegirObjetivo(const platform::Vector3& cabeza, const platform::Vector3& boca, int mascara,
                                         platform::Vector3& punto);
     // Whether a ray from `desde` with the blaster's mask first meets `objetivo` (an enemy or a bonus target).
-    // Whether the blaster's ray meets the middle half of `objetivo`'s own collider, away from its neighbours.
+    // Whether the blaster's ray meets `objetivo`'s own collider close to its middle, away from its neighbours.
     bool AlCentro(const platform::Component& objetivo, const platform::Transform& boca, int mascara) const;
     bool EnLaMira(const platform::Component& objetivo, const platform::Vector3& desde, const platform::Vector3& hacia,
                   float alcance, int mascara) const;

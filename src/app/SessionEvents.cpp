@@ -240,8 +240,10 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
             cause_["withAt"] = {q.x, q.y, q.z};
         }
         cause_["tag"] = touched.tag;
-        if (const Obstaculo* module = touched.GetComponentInParent<Obstaculo>())
+        if (const Obstaculo* module = touched.GetComponentInParent<Obstaculo>()) {
             cause_["module"] = Obstaculo::NombreTipo(module->tipoTramo);
+            cause_["design"] = module->gameObject().name;
+        }
     }
     if (touched.GetComponent<alargarContadorTiempo>()) archPassed_ = true;
 }
