@@ -21,6 +21,7 @@
 #include "mechanisms/ControladorObstaculos30.h"
 #include "mechanisms/ControladorObstaculos8.h"
 #include "mechanisms/RotacionEnCadena.h"
+#include "mechanisms/abrirPuertaSiMeAcerco.h"
 #include "mechanisms/interruptorDisparableParaPuerta.h"
 #include "mechanisms/lanzarCubosTrampa.h"
 #include "mechanisms/pulsadorAbreLaPuerta.h"
@@ -41,6 +42,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "track/ManagerTramos.h"
+#include "track/Obstaculo.h"
 #include "track/Tramo.h"
 #include "weapons/CrossbowShoot.h"
 
@@ -138,14 +140,39 @@ float Autopilot::Libre(float x, float y, float z, float vista) {
     float libre = vista;
     for (float altura : kAlturas) {
         if (libre <= 0) break;
-        // Each cast only needs to look as far as the nearest hit so far.
+        // Each cast only needs to look as far as the nearest hit so far; a door that opens as the player comes
+        // near is looked through.
+        float desde = 0;
         platform::RaycastHit hit;
-        ++lanzamientos_;
-        if (platform::Physics::SphereCast(Vector3(x, y + altura, z), kRadio, Vector3(0, 0, 1), hit, libre, mask,
-                                          solidos))
-            libre = std::min(libre, hit.distance);
+        while (desde < libre) {
+            ++lanzamientos_;
+            if (!platform::Physics::SphereCast(Vector3(x, y + altura, z + desde), kRadio, Vector3(0, 0, 1), hit,
+                                               libre - desde, mask, solidos))
+                break;
+            if (!SeAbreAlLlegar(*hit.collider)) {
+                libre = std::min(libre, desde + hit.distance);
+                break;
+            }
+            desde += hit.distance + kFondoHoja;
+        }
     }
     return libre;
+}
+
+bool Autopilot::SeAbreAlLlegar(const platform::Collider& c) {
+    // The leaves of a proximity door that waits for no targets; its volume opens it well before the player is there.
+    const platform::GameObject& hoja = c.gameObject();
+    if (hoja.name != "puertaDerecha" && hoja.name != "puertaIzquierda") {
+        const platform::Transform* padre = hoja.transform().parent();
+        if (!padre || (padre->gameObject().name != "puertaDerecha" && padre->gameObject().name != "puertaIzquierda"))
+            return false;
+    }
+    for (const platform::Transform* t = hoja.transform().parent(); t; t = t->parent()) {
+        if (const auto* puerta = t->gameObject().GetComponentInChildren<abrirPuertaSiMeAcerco>(true))
+            return puerta->dianasQueTengoQueRomperParaQueSeAbra.empty();
+        if (t->gameObject().GetComponent<Obstaculo>()) break;
+    }
+    return false;
 }
 
 void Autopilot::Mirar(int carril, const Vector3& pos) {
@@ -268,6 +295,8 @@ void Autopilot::Conducir() {
                 menosMalo = j;
             }
             if (v < lento) continue;
+            v = LimitarPorPiezas(j, x, lateral, v, lento, pos.z);
+            if (v < lento) continue;
             // Whatever the plan, slow enough to get over a door pad by the time it is reached: past it, its
             // door stays shut.
             if (carrilPulsador_ >= 0)
@@ -355,6 +384,8 @@ void Autopilot::VigilarVuelo(const Vector3& p, const Vector3& v, bool caida, con
 
 void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) {
     tope_.fill(std::numeric_limits<float>::infinity());
+    // Moving pieces are as solid as walls: every plan keeps out of where they will be (see LimitarPorPiezas).
+    VigilarPiezas(pos, lento, rapido);
     const PlayerVR& player = *PlayerVR::instance;
     const ManagerTramos* ring = player.managerTramos;
     if (!ring) return;
@@ -382,8 +413,6 @@ void Autopilot::EsquivarDisparos(const Vector3& pos, float lento, float rapido) 
     VigilarDisparos(dron, pos, lento, rapido);
     VigilarDisparos(torreta, pos, lento, rapido);
     VigilarDisparos(mina, pos, lento, rapido);
-    // Moving pieces are as solid as walls: their lanes close in the plans that avoid the straight shots too.
-    VigilarPiezas(pos, lento, rapido);
     topeDirectos_ = tope_;
     VigilarDisparos(proyectil, pos, lento, rapido);
     // A laser's beam is on its way to where its band sends it: the lanes between are closed in front of it.
@@ -449,82 +478,207 @@ void Autopilot::VigilarPulsadores(const Vector3& pos) {
 }
 
 void Autopilot::ReunirPiezas(platform::World& world) {
-    auto grupo = [this](platform::GameObject& raiz) {
-        Grupo g{platform::Ref<platform::GameObject>(&raiz), piezas_.size(), piezas_.size()};
+    auto grupo = [this](platform::GameObject& raiz, Modelo modelo) {
+        Grupo g{platform::Ref<platform::GameObject>(&raiz), piezas_.size(), piezas_.size(), modelo};
         for (platform::Collider* c : raiz.GetComponentsInChildren<platform::Collider>(true))
             if (!c->isTrigger) piezas_.push_back({platform::Ref<platform::Collider>(c)});
         g.hasta = piezas_.size();
         if (g.hasta > g.desde) grupos_.push_back(g);
     };
-    auto todos = [&](auto tipo) {
+    auto todos = [&](auto tipo, Modelo modelo) {
         using T = typename decltype(tipo)::type;
-        for (T* c : world.FindObjectsOfType<T>(true)) grupo(c->gameObject());
+        for (T* c : world.FindObjectsOfType<T>(true)) grupo(c->gameObject(), modelo);
     };
-    todos(std::type_identity<ControladorObstaculos2>{});
-    todos(std::type_identity<ControladorObstaculos8>{});
-    todos(std::type_identity<ControladorObstaculos27Fixed>{});
-    todos(std::type_identity<ControladorObstaculos30>{});
-    todos(std::type_identity<RotacionEnCadena>{});
+    todos(std::type_identity<ControladorObstaculos2>{}, Modelo::deslizante);
+    todos(std::type_identity<ControladorObstaculos27Fixed>{}, Modelo::vaiven);
+    todos(std::type_identity<ControladorObstaculos30>{}, Modelo::lineal);
+    for (ControladorObstaculos8* c : world.FindObjectsOfType<ControladorObstaculos8>(true))
+        for (const auto& aspa : c->TAspas)
+            if (aspa) grupo(aspa->gameObject(), Modelo::aspa);
+    for (RotacionEnCadena* c : world.FindObjectsOfType<RotacionEnCadena>(true))
+        for (const auto& parte : c->partes)
+            if (parte) grupo(parte->gameObject(), Modelo::giro);
     for (lanzarCubosTrampa* trampa : world.FindObjectsOfType<lanzarCubosTrampa>(true))
         for (auto* cubo : {trampa->cubo1.get(), trampa->cubo2.get()})
-            if (cubo) grupo(*cubo);
+            if (cubo) grupo(*cubo, Modelo::lineal);
     // A hammer swings on its own animator.
     for (platform::Animator* a : world.FindObjectsOfType<platform::Animator>(true))
-        if (a->gameObject().name.starts_with("Martillo")) grupo(a->gameObject());
+        if (a->gameObject().name.starts_with("Martillo")) grupo(a->gameObject(), Modelo::pendulo);
 }
 
 void Autopilot::VigilarPiezas(const Vector3& pos, float lento, float rapido) {
     const float dt = platform::Time::deltaTime();
-    for (const Grupo& g : grupos_) {
+    muestras_ = 0;
+    for (Grupo& g : grupos_) {
         const platform::GameObject* raiz = g.raiz.get();
         const bool cerca = raiz && raiz->activeInHierarchy() && raiz->transform().position().z > pos.z - 15 &&
                            raiz->transform().position().z < pos.z + kVista + 15;
+        if (!cerca) {
+            g.visto = false;
+            for (std::size_t i = g.desde; i < g.hasta; ++i) piezas_[i].vista = false;
+            continue;
+        }
+        const platform::Transform& r = raiz->transform();
+        // The group's own motion this frame: the swing's angular speed (degrees a second) and its period, or the
+        // sway's phase speed (radians a second).
+        float ahora = 0, velocidad = 0, omega = 0;
+        if (g.modelo == Modelo::pendulo) {
+            ahora = r.localEulerAngles().z;
+            if (ahora > 180) ahora -= 360;
+            const auto* animator = raiz->GetComponent<platform::Animator>();
+            const float periodo = animator ? animator->GetCurrentAnimatorStateInfo().length : 0;
+            omega = periodo > 0 ? 2 * Mathf::PI / periodo : 0;
+        } else if (g.modelo == Modelo::vaiven) {
+            const auto* c = raiz->GetComponent<ControladorObstaculos27Fixed>();
+            ahora = c ? c->t : 0;
+        }
+        if (g.visto && dt > 0) velocidad = (ahora - g.antes) / dt;
+        if (g.modelo == Modelo::vaiven) omega = velocidad;
+        g.antes = ahora;
+        const bool conMovimiento = g.visto;
+        g.visto = true;
+        const auto* cubos = g.modelo == Modelo::deslizante ? raiz->GetComponent<ControladorObstaculos2>() : nullptr;
+        const float c = cubos && cubos->levelAEvaluar ? cubos->curvaAnimacion.Evaluate(cubos->levelAEvaluar->level()) : 0;
+
         for (std::size_t i = g.desde; i < g.hasta; ++i) {
             Pieza& p = piezas_[i];
-            const platform::Collider* c = p.collider.get();
-            if (!cerca || !c || !c->enabled() || !c->gameObject().activeInHierarchy()) {
+            const platform::Collider* col = p.collider.get();
+            if (!col || !col->enabled() || !col->gameObject().activeInHierarchy()) {
                 p.vista = false;
                 continue;
             }
-            const auto b = c->bounds();
-            // Its motion over the last frame; a piece first seen now counts as still.
+            const auto b = col->bounds();
             const Vector3 v = p.vista && dt > 0 ? (b.center - p.antes) / dt : Vector3(0);
+            const bool conVelocidad = p.vista;
             p.antes = b.center;
             p.vista = true;
             if (b.max().z < pos.z - 1 || b.min().z > pos.z + kVista) continue;
-            VigilarPieza(b.center, b.extents, v, pos, lento, rapido);
+            float angulo = 0, omegaBarra = 0, largo = 0, ancho = 0, fondo = 0;
+            Vector3 eje(0);
+            if (g.modelo == Modelo::giro || g.modelo == Modelo::aspa) {
+                // The bar's long axis and its turn since the last frame, half turns being the same bar.
+                const auto w = col->worldShape();
+                const bool alto = w.halfExtents.y > w.halfExtents.x;
+                eje = w.rotation * (alto ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+                largo = alto ? w.halfExtents.y : w.halfExtents.x;
+                ancho = alto ? w.halfExtents.x : w.halfExtents.y;
+                fondo = w.halfExtents.z;
+                angulo = std::atan2(eje.y, eje.x);
+                float d = angulo - p.angulo;
+                while (d > Mathf::PI / 2) d -= Mathf::PI;
+                while (d < -Mathf::PI / 2) d += Mathf::PI;
+                omegaBarra = conVelocidad && dt > 0 ? d / dt : 0;
+                p.angulo = angulo;
+            }
+            if (!conVelocidad) continue;
+            // A piece still enough is left to the casts.
+            if (glm::length(v) < 0.05f && std::fabs(velocidad) < 0.5f && std::fabs(omegaBarra) < 0.05f &&
+                g.modelo != Modelo::aspa)
+                continue;
+            // The swing of a pure sine: angle(t + s) = angle cos ws + (speed / w) sin ws, the same for the sway's x.
+            const Vector3 centro = r.position();
+            for (int k = 1; k <= kPasosPiezas; ++k) {
+                const float t = kHorizontePiezas * static_cast<float>(k) / kPasosPiezas;
+                Vector3 s = b.center + v * t;
+                if (g.modelo == Modelo::pendulo && conMovimiento && omega > 0) {
+                    const float angulo = ahora * std::cos(omega * t) + velocidad / omega * std::sin(omega * t);
+                    const float giro = (angulo - ahora) * Mathf::Deg2Rad;
+                    const Vector3 d = b.center - centro;
+                    s = centro + Vector3(d.x * std::cos(giro) - d.y * std::sin(giro),
+                                         d.x * std::sin(giro) + d.y * std::cos(giro), d.z);
+                } else if (g.modelo == Modelo::vaiven && conMovimiento && omega > 1e-3f) {
+                    const float x = b.center.x - centro.x;
+                    s = Vector3(centro.x + x * std::cos(omega * t) + v.x / omega * std::sin(omega * t), b.center.y,
+                                b.center.z);
+                } else if (g.modelo == Modelo::giro || g.modelo == Modelo::aspa) {
+                    // Points along the bar as it turns on, each as wide as the gap to the next.
+                    const float paso = largo / kPuntosBarra;
+                    const Vector3 e(ancho + paso, ancho + paso, fondo);
+                    const float rapidez = std::fabs(ControladorObstaculos8::velocidadBaja) * Mathf::Deg2Rad;
+                    for (float w : g.modelo == Modelo::aspa ? std::initializer_list<float>{rapidez, -rapidez}
+                                                             : std::initializer_list<float>{omegaBarra}) {
+                        const float a = angulo + w * t;
+                        const Vector3 d(std::cos(a), std::sin(a), 0);
+                        for (int q = -kPuntosBarra; q <= kPuntosBarra; ++q)
+                            CerrarEn(s + d * (paso * static_cast<float>(q)), e, t, pos, lento, rapido);
+                    }
+                    continue;
+                } else if (cubos) {
+                    // Each cube eases towards its side of the music's target: 2 (cube 3: 5) per second.
+                    const platform::Transform& cubo = col->transform();
+                    const bool tres = cubos->cubo3.get() == &cubo;
+                    const float hacia = cubos->cubo2.get() == &cubo
+                                            ? Mathf::Lerp(ControladorObstaculos2::xIzquierda, ControladorObstaculos2::xDerecha, 15 * c)
+                                            : Mathf::Lerp(ControladorObstaculos2::xDerecha, ControladorObstaculos2::xIzquierda,
+                                                          (tres ? 20 : 15) * c);
+                    const float objetivo = cubo.parent() ? cubo.parent()->TransformPoint({hacia, 0, 0}).x : hacia;
+                    s = Vector3(objetivo + (b.center.x - objetivo) * std::exp(-(tres ? 5.0f : 2.0f) * t), b.center.y,
+                                b.center.z);
+                }
+                CerrarEn(s, b.extents, t, pos, lento, rapido);
+            }
         }
     }
 }
 
-void Autopilot::VigilarPieza(const Vector3& c, const Vector3& e, const Vector3& v, const Vector3& pos, float lento,
-                             float rapido) {
-    if (glm::length(v) < 0.05f) return;  // the casts see what stands still
-    for (int k = 1; k <= kPasosPiezas; ++k) {
-        const float t = kHorizontePiezas * static_cast<float>(k) / kPasosPiezas;
-        const Vector3 s = c + v * t;
-        if (s.y - e.y > pos.y + 2.1f || s.y + e.y < pos.y + 0.2f) continue;  // over or under the player's volume
-        const float cambio = 0.5f * kCambioDeVelocidad * t * t + kMargenDisparo + e.z;
-        const float cerca = pos.z + std::max(lento, avance_) * t, lejos = pos.z + std::min(rapido, avance_) * t;
-        if (s.z < cerca - cambio || s.z > lejos + cambio) continue;
-        for (int i = 0; i < kCarriles; ++i)
-            if (std::fabs(XDeCarril(i) - s.x) < e.x + kAnchoPieza) {
-                float& tope = tope_[static_cast<std::size_t>(i)];
-                tope = std::min(tope, s.z - e.z - kMargenDisparo);
-            }
+void Autopilot::CerrarEn(const Vector3& s, const Vector3& e, float t, const Vector3& pos, float lento, float rapido) {
+    if (s.y - e.y > pos.y + 2.1f || s.y + e.y < pos.y + 0.2f) return;  // over or under the player's volume
+    // Only where the player could be by then, at the slowest or the fastest.
+    const float z0 = s.z - e.z - kMargenPieza, z1 = s.z + e.z + kMargenPieza;
+    if (z1 < pos.z + lento * t || z0 > pos.z + rapido * t + 0.5f * kCambioDeVelocidad * t * t) return;
+    const int c0 = std::max(0, static_cast<int>(std::ceil(s.x - e.x - kAnchoPieza)) + kCarriles / 2);
+    const int c1 = std::min(kCarriles - 1, static_cast<int>(std::floor(s.x + e.x + kAnchoPieza)) + kCarriles / 2);
+    if (c0 > c1 || muestras_ >= kMuestras) return;
+    enCamino_[static_cast<std::size_t>(muestras_++)] = {t, z0, z1, c0, c1};
+}
+
+float Autopilot::LimitarPorPiezas(int j, float x, float lateral, float v, float lento, float z) const {
+    // The fastest of a few speeds at or below `v` at which the player, running on at it over to lane j, is never
+    // where a moving piece will be at the same moment; below `lento` when none is. A lane on the way counts only
+    // while the player is in it: from one lane before it to one lane past it, and the last one from then on.
+    auto enCarril = [&](int c, float t) {
+        const float d = std::fabs(XDeCarril(c) - x) / lateral;
+        if (t < d - 1 / lateral) return false;
+        const bool masAlla = (XDeCarril(j) - x) * (XDeCarril(c) - XDeCarril(j)) > 0;
+        if (masAlla) return false;
+        return c == j || t <= d + 1 / lateral;
+    };
+    const int carril = std::clamp(static_cast<int>(std::lround(x)) + kCarriles / 2, 0, kCarriles - 1);
+    const int desde = std::min(carril, j), hasta = std::max(carril, j);
+    for (float f : {1.0f, 0.8f, 0.6f, 0.45f, 0.3f, 0.2f, 0.0f}) {
+        const float u = std::max(lento, v * f);
+        bool libre = true;
+        for (int k = 0; k < muestras_ && libre; ++k) {
+            const Muestra& m = enCamino_[static_cast<std::size_t>(k)];
+            if (m.c1 < desde || m.c0 > hasta) continue;
+            const float zj = z + u * m.t;
+            if (zj + 0.3f < m.z0 || zj - 0.3f > m.z1) continue;
+            for (int c = std::max(m.c0, desde); c <= std::min(m.c1, hasta) && libre; ++c)
+                if (enCarril(c, m.t)) libre = false;
+        }
+        if (libre) return u;
+        if (u <= lento) break;
     }
+    return lento - 1;
 }
 
 bool Autopilot::AlCentro(const platform::Component& objetivo, const platform::Transform& boca, int mascara) const {
     const auto* volumen = objetivo.GetComponent<platform::Collider>();
-    platform::RaycastHit hit;
-    if (!volumen || !platform::Physics::Raycast(boca.position(), boca.forward(), 100, hit, mascara) ||
-        hit.collider != volumen)
-        return false;
-    // How far the ray passes from the middle, whatever face it meets from the side it looks from.
-    const Vector3 a = volumen->bounds().center - boca.position();
+    if (!volumen) return false;
+    // The rig may still move this frame before the blaster fires: the ray must hold from where it is and from
+    // where it is going.
+    const PlayerVR* player = PlayerVR::instance;
+    const float udt = platform::Time::unscaledDeltaTime() > 0 ? platform::Time::unscaledDeltaTime() : 1.0f / 72;
+    const Vector3 paso = player ? player->velocidadJugador * (udt / 5) : Vector3(0);
     const Vector3 f = boca.forward();
-    return glm::length(a - glm::dot(a, f) * f) < kCentroInterruptor;
+    for (const Vector3& desde : {boca.position(), boca.position() + paso}) {
+        platform::RaycastHit hit;
+        if (!platform::Physics::Raycast(desde, f, 100, hit, mascara) || hit.collider != volumen) return false;
+        // How far the ray passes from the middle, whatever face it meets from the side it looks from.
+        const Vector3 a = volumen->bounds().center - desde;
+        if (glm::length(a - glm::dot(a, f) * f) >= kCentroInterruptor) return false;
+    }
+    return true;
 }
 
 bool Autopilot::EnLaMira(const platform::Component& objetivo, const Vector3& desde, const Vector3& hacia, float alcance,
@@ -659,7 +813,10 @@ void Autopilot::Disparar(bool jugando) {
     const platform::Quaternion local =
         elegido ? HeadAim::LocalRotationToAim(*cabeza, boca, punto) : platform::Quaternions::Identity();
     const platform::Quaternion antes = cabeza->localRotation();
-    cabeza->setLocalRotation(platform::Quaternions::Slerp(antes, local, Mathf::Clamp01(kGiroCabeza * udt)));
+    // A switch, once nearly in the sights, is held exactly: an easing aim trails it as the rig runs on.
+    const bool fijar = dynamic_cast<interruptorDisparableParaPuerta*>(elegido) &&
+                       platform::Quaternions::Angle(antes, local) < kFijarInterruptor;
+    cabeza->setLocalRotation(fijar ? local : platform::Quaternions::Slerp(antes, local, Mathf::Clamp01(kGiroCabeza * udt)));
     // How far the head still turns: a switch is shot only once the aim has settled on it, as its neighbours are
     // a hand's width away and one stray bullet turns a green one red.
     const float giro = platform::Quaternions::Angle(antes, cabeza->localRotation());

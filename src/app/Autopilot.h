@@ -69,8 +69,9 @@ public:
     static constexpr float kPreferenciaInterruptores = 60;  // a red switch: its door stays shut until it is green
     static constexpr float kPreferenciaPulsador = 40;  // free distance a door pad's lane is worth: its door is shut
     static constexpr float kLadoTrampa = 1.2f + 0.3f;  // a trap pad's half-width and the player's
+    static constexpr float kFijarInterruptor = 4;  // degrees from a switch within which the aim snaps onto it
     static constexpr float kGiroAsentado = 1.5f;  // degrees a frame the head may still turn when it shoots a switch
-    static constexpr float kCentroInterruptor = 0.25f;  // units a shot at a switch may pass from its middle
+    static constexpr float kCentroInterruptor = 0.3f;   // units a shot at a switch may pass from its middle
     static constexpr float kEsperaInterruptor = 0.6f;  // real seconds a shot switch is left for the bullet to land
     static constexpr float kEsperaTrasRecalentar = 0.15f;  // seconds the trigger is let go after an overheat
     static constexpr float kHorizonteDisparos = 1.5f;  // seconds of an enemy shot's flight looked ahead
@@ -79,9 +80,11 @@ public:
     static constexpr float kCambioDeVelocidad = 30;   // units per second squared the run's speed may change by
     static constexpr float kAnchoDisparo = 0.3f + 0.15f + 0.3f;  // the player's half-width, a shot's radius, a margin
     static constexpr float kAnchoLaser = 0.3f + 0.15f + 0.5f;    // the same beside a laser's beam
-    static constexpr float kHorizontePiezas = 0.8f;  // seconds a moving piece's motion is carried ahead
-    static constexpr int kPasosPiezas = 16;          // points checked along it
+    static constexpr float kHorizontePiezas = 1.2f;  // seconds a moving piece's motion is carried ahead
+    static constexpr int kPasosPiezas = 36;          // points checked along it
     static constexpr float kAnchoPieza = 0.3f + 0.4f;  // the player's half-width and a margin beside a piece
+    static constexpr int kPuntosBarra = 8;           // points along each half of a spinning bar
+    static constexpr float kMargenPieza = 0.5f;      // units kept from a moving piece along the track
 
 private:
     struct Plan {
@@ -143,11 +146,20 @@ private:
     struct Pieza {
         platform::Ref<platform::Collider> collider;
         platform::Vector3 antes{0};
+        float angulo = 0;  // a spinning bar's long axis in the x-y plane at the last frame, radians
         bool vista = false;
     };
+    // How a group's pieces are carried ahead: along their last motion; swinging on the root's z axis (hammers);
+    // swaying along x about the root's x (pendulums); easing towards the music's target (sliding cubes); or
+    // turning about their middle at their last rate (chain bars), as points along the bar; or, for fan blades,
+    // whose band may turn them either way at any moment, at their full rate both ways.
+    enum class Modelo { lineal, pendulo, vaiven, deslizante, giro, aspa };
     struct Grupo {
         platform::Ref<platform::GameObject> raiz;
         std::size_t desde = 0, hasta = 0;
+        Modelo modelo = Modelo::lineal;
+        float antes = 0;     // the swing's angle (degrees) or the sway's phase (radians) at the last frame
+        bool visto = false;  // `antes` belongs to the last frame
     };
     // Every door switch, and the ones shot at lately with the real seconds left before they may be shot again:
     // a second bullet on its way would turn a switch back to red.
@@ -164,9 +176,21 @@ private:
     std::vector<Grupo> grupos_;
     void ReunirPiezas(platform::World& world);
     void VigilarPiezas(const platform::Vector3& pos, float lento, float rapido);
-    // Closes the lanes a piece at `c` (half sizes `e`) moving at `v` will be in when the player could be level.
-    void VigilarPieza(const platform::Vector3& c, const platform::Vector3& e, const platform::Vector3& v,
-                      const platform::Vector3& pos, float lento, float rapido);
+    // Where moving pieces will be: lanes c0..c1 between z0 and z1, t seconds from now; filled every frame.
+    struct Muestra {
+        float t, z0, z1;
+        int c0, c1;
+    };
+    static constexpr int kMuestras = 4096;
+    std::array<Muestra, kMuestras> enCamino_{};
+    int muestras_ = 0;
+    static bool SeAbreAlLlegar(const platform::Collider& c);
+    static constexpr float kFondoHoja = 1.1f;  // a door leaf's depth, and a little, looked past
+    float LimitarPorPiezas(int j, float x, float lateral, float v, float lento, float z) const;
+    // Notes the lanes a piece at `s` (half sizes `e`) `t` seconds from now will be in, if the player could be
+    // level with it then.
+    void CerrarEn(const platform::Vector3& s, const platform::Vector3& e, float t, const platform::Vector3& pos,
+                  float lento, float rapido);
     // The shot templates of drones, turrets, mines and mortars, looked up at the first frame of play.
     std::array<platform::Ref<platform::GameObject>, 4> plantillas_;
     bool plantillasBuscadas_ = false;

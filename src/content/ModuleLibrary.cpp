@@ -168,10 +168,11 @@ void ModuleLibrary::Martillos(ModuleBuilder& b) {
         b.Torretas(m, {{-6, -6}, {6, -6}});
     }
     {
-        // Two fans turning in the wall's holes, each to its own band; a blade never closes its hole.
+        // Two fans turning in the wall's wide holes, each to its own band: the way through is between the blades
+        // or by the hole's edges, which no blade reaches.
         Obstaculo& m = b.Modulo("Ventiladores", T::Martillos, {.tapa = true, .techo = true, .pared = true});
-        b.Muro(m, "Muro", 2, {{-7.5f, -1.5f, 6.5f}, {1.5f, 7.5f, 6.5f}}, 1.2f);
-        MovingObstacleModels::Ventiladores(m.gameObject(), {{-4.5f, 3.3f, 2}, {4.5f, 3.3f, 2}}, 2.9f, mat);
+        b.Muro(m, "Muro", 2, {{-8.6f, -0.6f, 6.5f}, {0.6f, 8.6f, 6.5f}}, 1.2f);
+        MovingObstacleModels::Ventiladores(m.gameObject(), {{-4.6f, 3.4f, 2}, {4.6f, 3.4f, 2}}, 2.4f, mat);
         b.Drones(m, {Fijo({0, 4, -6}), Ruta({-5, 4, 7}, {5, 4, 7})});
         b.Torretas(m, {{-6, -6}, {6, -7}, {0, 7}});
     }
