@@ -538,7 +538,8 @@ void Autopilot::VigilarPiezas(const Vector3& pos, float lento, float rapido) {
         const bool conMovimiento = g.visto;
         g.visto = true;
         const auto* cubos = g.modelo == Modelo::deslizante ? raiz->GetComponent<ControladorObstaculos2>() : nullptr;
-        const float c = cubos && cubos->levelAEvaluar ? cubos->curvaAnimacion.Evaluate(cubos->levelAEvaluar->level()) : 0;
+        const float c =
+            cubos && cubos->levelAEvaluar ? cubos->curvaAnimacion.Evaluate(cubos->levelAEvaluar->level()) : 0;
 
         for (std::size_t i = g.desde; i < g.hasta; ++i) {
             Pieza& p = piezas_[i];
@@ -607,10 +608,10 @@ void Autopilot::VigilarPiezas(const Vector3& pos, float lento, float rapido) {
                     // Each cube eases towards its side of the music's target: 2 (cube 3: 5) per second.
                     const platform::Transform& cubo = col->transform();
                     const bool tres = cubos->cubo3.get() == &cubo;
+                    using C = ControladorObstaculos2;
                     const float hacia = cubos->cubo2.get() == &cubo
-                                            ? Mathf::Lerp(ControladorObstaculos2::xIzquierda, ControladorObstaculos2::xDerecha, 15 * c)
-                                            : Mathf::Lerp(ControladorObstaculos2::xDerecha, ControladorObstaculos2::xIzquierda,
-                                                          (tres ? 20 : 15) * c);
+                                            ? Mathf::Lerp(C::xIzquierda, C::xDerecha, 15 * c)
+                                            : Mathf::Lerp(C::xDerecha, C::xIzquierda, (tres ? 20 : 15) * c);
                     const float objetivo = cubo.parent() ? cubo.parent()->TransformPoint({hacia, 0, 0}).x : hacia;
                     s = Vector3(objetivo + (b.center.x - objetivo) * std::exp(-(tres ? 5.0f : 2.0f) * t), b.center.y,
                                 b.center.z);
@@ -816,7 +817,8 @@ void Autopilot::Disparar(bool jugando) {
     // A switch, once nearly in the sights, is held exactly: an easing aim trails it as the rig runs on.
     const bool fijar = dynamic_cast<interruptorDisparableParaPuerta*>(elegido) &&
                        platform::Quaternions::Angle(antes, local) < kFijarInterruptor;
-    cabeza->setLocalRotation(fijar ? local : platform::Quaternions::Slerp(antes, local, Mathf::Clamp01(kGiroCabeza * udt)));
+    cabeza->setLocalRotation(fijar ? local
+                                   : platform::Quaternions::Slerp(antes, local, Mathf::Clamp01(kGiroCabeza * udt)));
     // How far the head still turns: a switch is shot only once the aim has settled on it, as its neighbours are
     // a hand's width away and one stray bullet turns a green one red.
     const float giro = platform::Quaternions::Angle(antes, cabeza->localRotation());

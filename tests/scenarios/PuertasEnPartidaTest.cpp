@@ -16,7 +16,7 @@ using namespace game;
 namespace {
 
 // The autopilot on level 16, where switch doors come among everything else: the first switch door ahead is watched
-// from the moment it is within sight.
+// from before it is within the blaster's reach.
 class PuertasEnPartida : public game::testing::GameFixture {
 protected:
     void SetUp() override {
@@ -28,7 +28,7 @@ protected:
         Launch(o);
     }
 
-    // The nearest switch door within 60 units ahead of the player, after up to `segundos` of play.
+    // The nearest switch door ahead of the player and still out of the blaster's reach, after up to `segundos` of play.
     sorteraPulsadorQueMeAbre* HastaVerPuerta(double segundos) {
         for (int i = 0; i < static_cast<int>(segundos * 72); ++i) {
             Frames(1);
@@ -36,7 +36,7 @@ protected:
             const float z = player().transform().position().z;
             for (auto* puerta : game->world().FindObjectsOfType<sorteraPulsadorQueMeAbre>()) {
                 const float d = puerta->transform().position().z - z;
-                if (d > 0 && d < 60) return puerta;
+                if (d > 70 && d < 90) return puerta;
             }
         }
         return nullptr;
