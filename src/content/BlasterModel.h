@@ -16,8 +16,9 @@ class BlasterModel {
 public:
     // Bullets in each blaster's ring.
     static constexpr int kBalas = 12;
-    // Wall impacts made ahead: each lives 5 s, and steady fire from both hands leaves about 60 alive.
-    static constexpr int kImpactosPrevios = 64;
+    // Wall impacts made ahead: each lives 5 s; steady fire from both hands leaves about 60 alive, and a run
+    // that shoots past moving pieces and door panels a few dozen more.
+    static constexpr int kImpactosPrevios = 112;
     // Heat lost per second while cooling: a 46-shot overheat is back to 9 in 1.85 s.
     static constexpr float kVelocidadEnfriamiento = 20;
 
