@@ -150,10 +150,6 @@ GameObject& ModuleBuilder::Flechas(Obstaculo& m, std::initializer_list<Vector2> 
     return grupo;
 }
 
-GameObject& ModuleBuilder::Pulsador(Obstaculo& m, float x, float z) {
-    return Adorno(m, "Pulsador", {x, 0.05f, z}, {1.6f, 0.1f, 1.6f}, modulos_.pulsador);
-}
-
 GameObject& ModuleBuilder::Diana(GameObject& padre, const std::string& nombre, const Vector3& centro) {
     // On a side wall the disc pops out at 45 degrees, into the corridor and towards the oncoming player.
     constexpr float lateral = 9;

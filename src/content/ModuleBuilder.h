@@ -62,8 +62,6 @@ public:
     // stood on, they push the player sideways or change its speed. Returns the group.
     platform::GameObject& Flechas(Obstaculo& m, std::initializer_list<platform::Vector2> lugares,
                                   std::initializer_list<PisandoFlechas::DireccionFlechas> posibles);
-    // A floor pad that will open the module's door.
-    platform::GameObject& Pulsador(Obstaculo& m, float x, float z);
     // A pop-out bonus target in its ring housing, the housing's centre at `centro` on a wall's face: one on a side
     // wall (|x| >= 9) faces the corridor at 45 degrees, any other faces the oncoming player. Returns the target,
     // which the module's target starter switches on.

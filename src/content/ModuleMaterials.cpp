@@ -57,7 +57,6 @@ ModuleMaterials ModuleMaterials::Create() {
     m.flecha = Lit("Flecha", {1, 0.8f, 0.1f, 1}, {1, 1, 1, 1}, {0.9f, 0.7f, 0.05f, 1});
     m.flechaCinta = Glass("FlechaCinta", {1, 0.75f, 0.1f, 1}, Material::RenderMode::Additive);
     m.flechaCinta->SetTexture("_BaseMap", Chevrones());
-    m.pulsador = Lit("Pulsador", {0.1f, 1, 0.3f, 1}, {1, 1, 1, 1}, {0.1f, 0.9f, 0.3f, 1});
     m.diana = Lit("Diana", {0.95f, 0.95f, 1, 1}, {1, 1, 1, 1}, {0.6f, 0.1f, 0.1f, 1});
     m.caja = Lit("Caja", {0.35f, 0.2f, 0.1f, 1}, {0.6f, 0.4f, 0.2f, 1}, {0.12f, 0.05f, 0.02f, 1});
     return m;

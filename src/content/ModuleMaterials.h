@@ -7,7 +7,7 @@ namespace game {
 // the enemy placeholders. Built once per scene and shared by every segment copy.
 struct ModuleMaterials {
     platform::MaterialPtr obstaculo, bordeObstaculo, cristal, esferaBonus, efectoBonus, arco, enemigo, ojoEnemigo,
-        escudo, flecha, pulsador, diana, caja;
+        escudo, flecha, diana, caja;
     // The enemies' glowing trim: the scene's, which the level look gives the level's glint colour.
     platform::MaterialPtr acentoEnemigo;
     // The floor arrows' chevrons, whose "_BaseMap" offset the quality manager scrolls.

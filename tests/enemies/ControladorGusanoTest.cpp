@@ -30,6 +30,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/JugadorDePrueba.h"
+#include "support/MusicaDePrueba.h"
 
 using namespace game;
 using platform::GameObject;
@@ -61,15 +62,10 @@ struct Escena {
         player->materialPiezaRota = std::make_shared<platform::Material>("PiezaRota");
         player->CambiarEstado(PlayerVR::jugando);
 
-        GameObject& m = world.CreateGameObject("Musica");
-        principal = &m.AddComponent<platform::BandLevel>();
-        musica = &m.AddComponent<ValoresDeMusicaParaObjetos>();
-        for (int i = 0; i < 8; ++i) {
-            auto& banda = world.CreateGameObject("Banda" + std::to_string(i), &m.transform())
-                              .AddComponent<platform::BandLevel>();
-            musica->levelsBarras.emplace_back(&banda);
-            bandas.push_back(&banda);
-        }
+        const game::testing::MusicaDePrueba sonido(world);
+        principal = sonido.principal;
+        musica = sonido.valores;
+        bandas = sonido.bandas;
         Musica(0, 0);
         if (conCalidad) {
             calidad = &world.CreateGameObject("Calidad").AddComponent<ManagerCalidad>();

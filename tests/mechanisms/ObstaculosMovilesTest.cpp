@@ -29,6 +29,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "support/JugadorDePrueba.h"
+#include "support/MusicaDePrueba.h"
 
 using namespace game;
 using platform::GameObject;
@@ -48,15 +49,10 @@ struct Escena {
         CapasDelJuego::Configurar();
         world.BeginBuild();
         player = &game::testing::JugadorDePrueba(world);
-        GameObject& m = world.CreateGameObject("Musica");
-        principal = &m.AddComponent<platform::BandLevel>();
-        musica = &m.AddComponent<ValoresDeMusicaParaObjetos>();
-        for (int i = 0; i < 8; ++i) {
-            auto& banda = world.CreateGameObject("Banda" + std::to_string(i), &m.transform())
-                              .AddComponent<platform::BandLevel>();
-            musica->levelsBarras.emplace_back(&banda);
-            bandas.push_back(&banda);
-        }
+        const game::testing::MusicaDePrueba sonido(world);
+        principal = sonido.principal;
+        musica = sonido.valores;
+        bandas = sonido.bandas;
         Musica(0, 0);
         if (conCalidad) {
             calidad = &world.CreateGameObject("Calidad").AddComponent<ManagerCalidad>();

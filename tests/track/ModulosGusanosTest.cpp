@@ -32,6 +32,7 @@
 #include "track/Obstaculo.h"
 #include "track/Tramo.h"
 #include "support/JugadorDePrueba.h"
+#include "support/MusicaDePrueba.h"
 #include "support/Travesia.h"
 
 using namespace game;
@@ -60,15 +61,9 @@ protected:
         CapasDelJuego::Configurar();
         player = &game::testing::JugadorDePrueba(world);
         puntos = &world.CreateGameObject("Puntos").AddComponent<Puntos>();
-        GameObject& m = world.CreateGameObject("Musica");
-        m.AddComponent<platform::BandLevel>().SetOverride(0.45f);
-        musica = &m.AddComponent<ValoresDeMusicaParaObjetos>();
-        for (int i = 0; i < kBandas; ++i) {
-            auto& banda =
-                world.CreateGameObject("Banda" + std::to_string(i), &m.transform()).AddComponent<platform::BandLevel>();
-            banda.SetOverride(0.5f);
-            musica->levelsBarras.emplace_back(&banda);
-        }
+        game::testing::MusicaDePrueba sonido(world, kBandas);
+        sonido.Nivel(0.45f, 0.5f);
+        musica = sonido.valores;
         tramo = &world.CreateGameObject("Tramo1").AddComponent<Tramo>();
         SegmentTemplate::Build(*tramo, SceneMaterials::Create(), ModuleMaterials::Create());
         world.EndBuild();
