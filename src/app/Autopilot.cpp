@@ -596,9 +596,10 @@ void Autopilot::VigilarPiezas(const Vector3& pos, float lento, float rapido) {
                     const float paso = largo / kPuntosBarra;
                     const Vector3 e(ancho + paso, ancho + paso, fondo);
                     const float rapidez = std::fabs(ControladorObstaculos8::velocidadBaja) * Mathf::Deg2Rad;
-                    for (float w : g.modelo == Modelo::aspa ? std::initializer_list<float>{rapidez, -rapidez}
-                                                             : std::initializer_list<float>{omegaBarra}) {
-                        const float a = angulo + w * t;
+                    const bool aspa = g.modelo == Modelo::aspa;
+                    const float giros[2] = {aspa ? rapidez : omegaBarra, -rapidez};
+                    for (int r = 0; r < (aspa ? 2 : 1); ++r) {
+                        const float a = angulo + giros[r] * t;
                         const Vector3 d(std::cos(a), std::sin(a), 0);
                         for (int q = -kPuntosBarra; q <= kPuntosBarra; ++q)
                             CerrarEn(s + d * (paso * static_cast<float>(q)), e, t, pos, lento, rapido);
