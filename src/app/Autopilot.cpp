@@ -308,6 +308,7 @@ void Autopilot::Conducir() {
             if (valor > mejorValor) {
                 mejorValor = valor;
                 plan.carril = j;
+                plan.seguro = true;
                 plan.velocidad = v;
             }
         }
@@ -329,7 +330,7 @@ void Autopilot::Conducir() {
     auto elegirConDisparos = [&] {
         for (int amenazas : {2, 1}) {
             Plan p = elegir(amenazas);
-            if (p.carril >= 0 && velocidadSegura(p.carril) >= lento) return p;
+            if (p.seguro) return p;
         }
         return elegir(0);
     };

@@ -91,6 +91,7 @@ private:
         int carril = -1;
         float velocidad = 0;
         bool quieto = false;  // nothing is safe and the player's own spot is still open: stay in it
+        bool seguro = false;  // a lane with a safe speed, moving pieces included, was found
     };
     void Conducir();
     // Free distance ahead of a player standing at x, by casts at knee and head height looking `vista` ahead.

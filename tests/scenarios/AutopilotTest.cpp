@@ -43,7 +43,7 @@ TEST_P(AutopilotRun, ItPlaysTheSelectedLevelToItsEndThroughEveryTimeArch) {
     RunOptions o;
     o.level = c.nivel;
     o.autopilot = true;
-    o.seed = 2;
+    o.seed = 1;  // the command line's default
     if (const char* dir = std::getenv("VR_TEST_EVENTS_DIR"))
         o.eventsFile = std::string(dir) + "/autopilot-" + std::to_string(c.nivel) + ".jsonl";
     Launch(o);
