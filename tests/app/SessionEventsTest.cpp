@@ -16,6 +16,11 @@
 #include "enemies/ControladorMortero.h"
 #include "enemies/ControladorOjoAsesino.h"
 #include "flow/PlayerVR.h"
+#include "mechanisms/ControladorObstaculos2.h"
+#include "mechanisms/ControladorObstaculos27Fixed.h"
+#include "mechanisms/ControladorObstaculos30.h"
+#include "mechanisms/ControladorObstaculos8.h"
+#include "mechanisms/RotacionEnCadena.h"
 #include "mechanisms/alargarContadorTiempo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PrefabPool.h"
@@ -274,7 +279,15 @@ void ThingAt(platform::World& world, const platform::Vector3& at, const char* na
     part.AddComponent<platform::BoxCollider>();
 }
 
-TEST_F(SessionEventsTest, TouchingAMineMortarWormEyeOrLaserIsTheCauseOfDeathByIt) {
+// A piece known by its name alone (hammers, door leaves, trap cubes), under a bare holder.
+void Named(platform::World& world, const platform::Vector3& at, const char* name) {
+    auto& holder = world.CreateGameObject("Holder");
+    auto& part = world.CreateGameObject(name, &holder.transform());
+    part.transform().setPosition(at);
+    part.AddComponent<platform::BoxCollider>();
+}
+
+TEST_F(SessionEventsTest, TouchingAnEnemyOrAMovingPieceIsTheCauseOfDeathByIt) {
     using Place = void (*)(platform::World&, const platform::Vector3&, const char*);
     const struct {
         Place place;
@@ -284,7 +297,16 @@ TEST_F(SessionEventsTest, TouchingAMineMortarWormEyeOrLaserIsTheCauseOfDeathByIt
                  {&ThingAt<ControladorMortero>, "Base", "mortar"},
                  {&ThingAt<ControladorGusano>, "Parte", "worm piece"},
                  {&ThingAt<ControladorOjoAsesino>, "Globo", "eye"},
-                 {&ThingAt<ControladorLaser>, "Rayo", "laser"}};
+                 {&ThingAt<ControladorLaser>, "Rayo", "laser"},
+                 {&ThingAt<ControladorObstaculos2>, "Cubo1", "sliding cube"},
+                 {&ThingAt<ControladorObstaculos8>, "Pala", "fan"},
+                 {&ThingAt<ControladorObstaculos27Fixed>, "Peso", "pendulum"},
+                 {&ThingAt<ControladorObstaculos30>, "Flotante1", "sphere"},
+                 {&ThingAt<RotacionEnCadena>, "Barra", "chain"},
+                 {&Named, "MartilloCabeza", "hammer"},
+                 {&Named, "puertaDerecha", "door"},
+                 {&Named, "CuboTrampa1", "trap cube"},
+                 {&Named, "Parte0", "obstacle"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
         LaunchLoggedRun(6);
