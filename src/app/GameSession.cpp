@@ -191,6 +191,7 @@ std::string GameSession::SummaryJson() const {
     j["arrows"] = events_.arrows();
     j["doors"] = events_.doors();
     j["switches"] = events_.switches();
+    j["traps"] = events_.traps();
     // The run in play, or else the last one that ended (its counters are cleared once it is over).
     const PlayerVR* p = PlayerVR::instance;
     const bool running = p && (p->estadoActual == PlayerVR::jugando || p->estadoActual == PlayerVR::pausa);

@@ -24,6 +24,7 @@
 #include "mechanisms/RotacionEnCadena.h"
 #include "mechanisms/abrirPuertaSiMeAcerco.h"
 #include "mechanisms/alargarContadorTiempo.h"
+#include "mechanisms/lanzarCubosTrampa.h"
 #include "mechanisms/pulsadorAbreLaPuerta.h"
 #include "mechanisms/sorteraPulsadorQueMeAbre.h"
 #include "score/Puntos.h"
@@ -272,6 +273,8 @@ void SessionEvents::VigilarPuertas() {
         reunir(std::type_identity<sorteraPulsadorQueMeAbre>{}, "switch");
         reunir(std::type_identity<pulsadorAbreLaPuerta>{}, "pad");
         reunir(std::type_identity<abrirPuertaSiMeAcerco>{}, "proximity");
+        for (lanzarCubosTrampa* trampa : player->world().FindObjectsOfType<lanzarCubosTrampa>(true))
+            trampas_.push_back({trampa->cubo1, false});
     }
     for (Puerta& p : puertas_) {
         platform::Component* c = p.puerta.get();
@@ -281,6 +284,15 @@ void SessionEvents::VigilarPuertas() {
             if (logging()) Write("door", {{"kind", p.kind}});
         }
         p.abierta = abierta;
+    }
+    // A trap's cubes come out when it is stepped on, and go back in at its refresh.
+    for (Trampa& t : trampas_) {
+        const bool fuera = t.cubo && t.cubo->activeSelf();
+        if (fuera && !t.fuera) {
+            ++traps_;
+            if (logging()) Write("trap");
+        }
+        t.fuera = fuera;
     }
 }
 

@@ -49,6 +49,8 @@ public:
     const std::map<std::string, int, std::less<>>& arrows() const { return arrows_; }
     const std::map<std::string, int, std::less<>>& doors() const { return doors_; }
     int switches() const { return switches_; }
+    // Trap pads stepped on: their cubes thrown.
+    int traps() const { return traps_; }
 
     // The score and counters of a run as it ended, with the level's bests after it.
     struct Run {
@@ -83,7 +85,7 @@ private:
     int completions_ = 0;
     int shots_ = 0, overheats_ = 0, hits_ = 0;
     std::map<std::string, int, std::less<>> kills_, deathsBy_, arrows_, doors_;
-    int switches_ = 0;
+    int switches_ = 0, traps_ = 0;
     // Every door of the ring with the state its leaves last reached, found once play has begun.
     struct Puerta {
         platform::Ref<platform::Component> puerta;
@@ -91,6 +93,12 @@ private:
         bool abierta;
     };
     std::vector<Puerta> puertas_;
+    // Every trap pad with whether its first cube was out at the last frame.
+    struct Trampa {
+        platform::Ref<platform::GameObject> cubo;
+        bool fuera;
+    };
+    std::vector<Trampa> trampas_;
     bool puertasBuscadas_ = false;
     void VigilarPuertas();
     // A run ended this frame the way a death does: a death unless the menu returns within the same frame (a quit

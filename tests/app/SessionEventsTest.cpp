@@ -339,6 +339,20 @@ TEST_F(SessionEventsTest, AMineOfTheRingThatReachesThePlayerBlowsUpAndItsBlastIs
     EXPECT_TRUE(mina->GetComponentInChildren<ControladorMina>(true)->muerto) << "it blew up on arrival";
 }
 
+TEST_F(SessionEventsTest, AHandsOffRunOverATrapPadIsLoggedAndCountedAsTheSummarySays) {
+    // Level 5 brings the trap pads, one in front of the middle passage where a hands-off run goes.
+    LaunchLoggedRun(5);
+    const auto traps = [&] { return json::parse(game->SummaryJson())["traps"].get<int>(); };
+    for (int i = 0; i < 72 * 200 && traps() == 0; ++i) Frames(1);
+    EXPECT_EQ(Lines("trap").size(), static_cast<std::size_t>(traps()));
+    ASSERT_GE(traps(), 1);
+    // Doors opened on the way, if any, are counted as they are logged.
+    const auto s = json::parse(game->SummaryJson());
+    EXPECT_EQ(Lines("door").size(), static_cast<std::size_t>(s["doors"].value("pad", 0) +
+                                                              s["doors"].value("proximity", 0) +
+                                                              s["doors"].value("switch", 0)));
+}
+
 TEST_F(SessionEventsTest, TheWorstFrameLeavesTheFirstOut) {
     LaunchLoggedRun(1);
     EXPECT_EQ(game->worstFrameMs(), 0) << "only the first frame has run";
