@@ -51,7 +51,8 @@ platform::MeshPtr CruzMesh() {
         auto m = std::make_shared<platform::Mesh>("Cruz");
         const platform::Mesh& cubo = *platform::Mesh::Cube();
         for (float angulo : {45.0f, -45.0f}) {
-            const float c = std::cos(angulo * platform::Mathf::Deg2Rad), s = std::sin(angulo * platform::Mathf::Deg2Rad);
+            const float c = std::cos(angulo * platform::Mathf::Deg2Rad);
+            const float s = std::sin(angulo * platform::Mathf::Deg2Rad);
             const auto base = static_cast<std::uint32_t>(m->positions.size());
             for (std::size_t i = 0; i < cubo.positions.size(); ++i) {
                 const Vector3 p = cubo.positions[i] * Vector3(1.3f, 0.26f, 0.1f);
