@@ -104,8 +104,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
                        "Run headless and write the last frame, drawn off-screen, to this PNG (by default just after "
                        "the opening fade)")
             ->type_name("FILE.png");
-    auto* spectatorOpt =
-        app.add_option("--screenshot-spectator", o.screenshotSpectator,
+    auto* tvOpt =
+        app.add_option("--screenshot-tv", o.screenshotTv,
                        "Run headless and write the spectator camera's picture of that last frame to this PNG")
             ->type_name("FILE.png");
     auto* qualityOpt =
@@ -149,7 +149,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
     check.NotEmpty(traceOpt, "--trace", o.traceFile, "a file");
     check.NotEmpty(eventsOpt, "--events", o.eventsFile, "a file");
     check.NotEmpty(screenshotOpt, "--screenshot", o.screenshot, "a file name");
-    check.NotEmpty(spectatorOpt, "--screenshot-spectator", o.screenshotSpectator, "a file name");
+    check.NotEmpty(tvOpt, "--screenshot-tv", o.screenshotTv, "a file name");
     check.NotEmpty(musicOpt, "--music", o.musicDir, "a folder");
     if (*qualityOpt) {
         o.quality = ManagerCalidad::CalidadDeNombre(quality);
@@ -169,7 +169,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
     }
     if (*secondsOpt) o.seconds = runSeconds;
     if (*framesOpt) o.frames = runFrames;
-    if (!o.screenshot.empty() || !o.screenshotSpectator.empty()) o.headless = true;
+    if (!o.screenshot.empty() || !o.screenshotTv.empty()) o.headless = true;
     return Result::Run;
 }
 

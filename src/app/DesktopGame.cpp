@@ -11,7 +11,7 @@
 #include "app/DesktopHeadControl.h"
 #include "app/DisplayProbe.h"
 #include "app/GameSession.h"
-#include "app/SpectatorView.h"
+#include "app/TvInset.h"
 #include "app/WindowRenderSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioOutputSystem.h"
@@ -77,7 +77,7 @@ int DesktopGame::Run() {
                 // The autopilot turns the head itself to aim.
                 if (!options_.autopilot) world.AddSystem(std::make_unique<DesktopHeadControl>(world));
                 world.AddSystem(std::make_unique<Crosshair>(world));
-                world.AddSystem(std::make_unique<SpectatorView>(world, window));
+                world.AddSystem(std::make_unique<TvInset>(world, window));
                 world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
                     world, platform::AudioDevice::Open(!options_.mute)));
                 world.AddSystem(std::make_unique<WindowRenderSystem>(world, renderer, window));

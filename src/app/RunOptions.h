@@ -20,7 +20,7 @@ struct RunOptions {
     std::string traceFile;   // one JSON line per second of real time; empty: none
     std::string eventsFile;  // one JSON line per event a player would notice; empty: none
     std::string screenshot;  // write the last frame of a headless run to this PNG; without a length, after the fade
-    std::string screenshotSpectator;  // the spectator camera's picture of that same frame, to this PNG
+    std::string screenshotTv;  // the spectator camera's picture of that same frame, to this PNG
     bool mute = false;
     std::string musicDir;      // the player's own level tracks; empty: the user music folder
     bool silentMusic = false;  // silent stand-ins of the right lengths instead of synthesised tracks (tests)

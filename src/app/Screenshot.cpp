@@ -35,14 +35,14 @@ void StepPastTheFade(GameSession& session) {
 }
 
 // Shows the spectator camera for this run whatever the stored choice, without storing it.
-void ShowSpectator() {
+void ShowTv() {
     ManagerCalidad* calidad = ManagerCalidad::instance;
     if (!calidad) return;
     calidad->calidadTV = ManagerCalidad::ultraTV;
     calidad->AjustarCalidadTVactual();
 }
 
-bool SaveSpectator(platform::OffscreenRenderer& renderer, const std::string& path, std::string& error) {
+bool SaveTv(platform::OffscreenRenderer& renderer, const std::string& path, std::string& error) {
     ManagerCalidad* calidad = ManagerCalidad::instance;
     platform::Camera* tv = calidad && calidad->cameraTvOptimizada
                                ? calidad->cameraTvOptimizada->GetComponent<platform::Camera>()
@@ -74,19 +74,19 @@ int Screenshot::Take(const RunOptions& options) {
         std::cerr << "vrrunner: " << error << '\n';
         return 2;
     }
-    const bool spectator = !options.screenshotSpectator.empty();
+    const bool tv = !options.screenshotTv.empty();
     if (options.frames || options.seconds) {
         const long long frames = options.FrameCount();
         // The quality manager applies the stored spectator choice at the first frame; the override follows it.
-        if (spectator && frames > 0) {
+        if (tv && frames > 0) {
             session.StepFrame();
-            ShowSpectator();
+            ShowTv();
         }
-        session.StepFrames(frames - (spectator && frames > 0 ? 1 : 0));
+        session.StepFrames(frames - (tv && frames > 0 ? 1 : 0));
     } else {
         StepPastTheFade(session);
-        if (spectator) {
-            ShowSpectator();
+        if (tv) {
+            ShowTv();
             session.StepFrame();
         }
     }
@@ -99,12 +99,12 @@ int Screenshot::Take(const RunOptions& options) {
         std::cerr << "vrrunner: wrote " << options.screenshot << " (" << renderer.stats().drawCalls
                   << " draw calls)\n";
     }
-    if (spectator) {
-        if (!SaveSpectator(renderer, options.screenshotSpectator, error)) {
+    if (tv) {
+        if (!SaveTv(renderer, options.screenshotTv, error)) {
             std::cerr << "vrrunner: " << error << '\n';
             return 1;
         }
-        std::cerr << "vrrunner: wrote " << options.screenshotSpectator << '\n';
+        std::cerr << "vrrunner: wrote " << options.screenshotTv << '\n';
     }
     std::cout << session.SummaryJson() << std::endl;
     return 0;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         (exitCode == 0 ? std::cout : std::cerr) << message << '\n';
         return exitCode;
     }
-    if (!options.screenshot.empty() || !options.screenshotSpectator.empty()) return game::Screenshot::Take(options);
+    if (!options.screenshot.empty() || !options.screenshotTv.empty()) return game::Screenshot::Take(options);
     if (!options.headless) {
         std::string why;
         if (game::DesktopGame::DisplayAvailable(why)) return game::DesktopGame(options).Run();

@@ -10,9 +10,9 @@
 #include "content/SceneMaterials.h"
 #include "content/ScorePopup.h"
 #include "content/SoundContent.h"
-#include "content/SpectatorCamera.h"
 #include "content/TrackContent.h"
 #include "content/TrackDecorations.h"
+#include "content/TvCamera.h"
 #include "flow/AccionesJugador.h"
 #include "flow/Debugs.h"
 #include "flow/PlayerVR.h"
@@ -122,7 +122,7 @@ void MainScene::Build(platform::World&, const Settings& settings) {
     TrackDecorations::FootPrints(materials);
     if (vr.cabeza)
         if (auto* ojo = vr.cabeza->gameObject().GetComponent<platform::Camera>()) {
-            const SpectatorCamera tv = SpectatorCamera::Build(*vr.cabeza, ojo->cullingMask);
+            const TvCamera tv = TvCamera::Build(*vr.cabeza, ojo->cullingMask);
             calidad.cameraTvOptimizada = tv.optimizada;
             calidad.cameraTvOff = tv.apagada;
         }

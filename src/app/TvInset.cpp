@@ -1,4 +1,4 @@
-#include "app/SpectatorView.h"
+#include "app/TvInset.h"
 
 #include <SDL.h>
 
@@ -33,7 +33,7 @@ platform::Camera* CamaraEspectador() {
 
 }  // namespace
 
-bool SpectatorView::Crear() {
+bool TvInset::Crear() {
     intentado_ = true;
     const PlayerVR* player = PlayerVR::instance;
     const ManagerCalidad* calidad = ManagerCalidad::instance;
@@ -53,7 +53,7 @@ bool SpectatorView::Crear() {
     return true;
 }
 
-void SpectatorView::OnAnimate(platform::World&) {
+void TvInset::OnAnimate(platform::World&) {
     if (platform::Input::GetKeyDown(platform::Key::V)) visible = !visible;
     if (!cuadro_ && (!visible || intentado_ || !Crear())) return;
     const PlayerVR* player = PlayerVR::instance;

@@ -1,4 +1,4 @@
-#include "content/SpectatorCamera.h"
+#include "content/TvCamera.h"
 
 #include "content/CapasDelJuego.h"
 #include "content/SceneBuilder.h"
@@ -8,8 +8,8 @@
 
 namespace game {
 
-SpectatorCamera SpectatorCamera::Build(platform::Transform& cabeza, int cullingMask) {
-    SpectatorCamera s;
+TvCamera TvCamera::Build(platform::Transform& cabeza, int cullingMask) {
+    TvCamera s;
     s.pantalla = std::make_shared<platform::Texture>(kAncho, kAlto, "PantallaEspectador");
     s.pantalla->wrapMode = platform::Texture::WrapMode::Clamp;
 

@@ -10,9 +10,9 @@ namespace game {
 
 // The desktop's second view: the spectator camera's picture in the window's top-right corner, toggled with V and
 // off at start. Shown only while the quality manager has a spectator camera (or its "off" screen) switched on.
-class SpectatorView final : public platform::WorldSystem {
+class TvInset final : public platform::WorldSystem {
 public:
-    SpectatorView(platform::World&, void* window) : window_(window) {}
+    TvInset(platform::World&, void* window) : window_(window) {}
     void OnAnimate(platform::World& world) override;
 
     // Share of the window's height the picture takes.
