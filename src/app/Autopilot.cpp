@@ -62,6 +62,13 @@ constexpr int kActivado = platform::AnimatorController::StringToHash("activado")
 
 float XDeCarril(int i) { return static_cast<float>(i - Autopilot::kCarriles / 2); }
 
+// Every component of a kind in the scene, found once: modules are built before the first run and never added to.
+template <class T>
+void Reunir(platform::World& world, std::vector<platform::Ref<T>>& todos) {
+    if (todos.empty())
+        for (T* c : world.FindObjectsOfType<T>(true)) todos.emplace_back(c);
+}
+
 int MascaraDeObstaculos() {
     int mask = platform::kDefaultRaycastLayers;
     const int player = platform::Layers::NameToLayer("Player");
@@ -85,24 +92,13 @@ void Autopilot::OnInput(platform::World& world) {
         case Fase::esperando:
             if (player->estadoActual == PlayerVR::jugando) {
                 fase_ = Fase::jugando;
-                if (dianas_.empty())
-                    for (DisparadorTargets* diana : world.FindObjectsOfType<DisparadorTargets>(true))
-                        dianas_.emplace_back(diana);
-                if (gusanos_.empty())
-                    for (ControladorGusano* gusano : world.FindObjectsOfType<ControladorGusano>(true))
-                        gusanos_.emplace_back(gusano);
-                if (laseres_.empty())
-                    for (ControladorLaser* laser : world.FindObjectsOfType<ControladorLaser>(true))
-                        laseres_.emplace_back(laser);
+                Reunir(world, dianas_);
+                Reunir(world, gusanos_);
+                Reunir(world, laseres_);
                 if (grupos_.empty()) ReunirPiezas(world);
-                if (pulsadores_.empty())
-                    for (auto* pulsador : world.FindObjectsOfType<pulsadorAbreLaPuerta>(true))
-                        pulsadores_.emplace_back(pulsador);
-                if (trampas_.empty())
-                    for (auto* trampa : world.FindObjectsOfType<lanzarCubosTrampa>(true)) trampas_.emplace_back(trampa);
-                if (interruptores_.empty())
-                    for (auto* interruptor : world.FindObjectsOfType<interruptorDisparableParaPuerta>(true))
-                        interruptores_.emplace_back(interruptor);
+                Reunir(world, pulsadores_);
+                Reunir(world, trampas_);
+                Reunir(world, interruptores_);
                 Conducir();
             } else if (player->estadoActual == PlayerVR::enMenu) {
                 Empezar();
@@ -274,6 +270,14 @@ void Autopilot::Conducir() {
         }
         return margen + kPesoSalida * libre_[static_cast<std::size_t>(j)];
     };
+
+    EsquivarDisparos(pos, lento, rapido);
+    VigilarPulsadores(pos);
+    // Whatever the plan, slow enough to get over a door pad by the time it is reached: past it, its door stays shut.
+    const float limitePulsador =
+        carrilPulsador_ < 0
+            ? std::numeric_limits<float>::infinity()
+            : (zPulsador_ + 0.9f - pos.z) / (std::fabs(XDeCarril(carrilPulsador_) - x) / lateral + kReaccion);
     // The lanes that the threats in flight will cross count as closed where they cross: all of them (2), only the
     // shots flying straight at the player (1), or none (0).
     auto elegir = [&](int amenazas) {
@@ -297,11 +301,7 @@ void Autopilot::Conducir() {
             if (v < lento) continue;
             v = LimitarPorPiezas(j, x, lateral, v, lento, pos.z);
             if (v < lento) continue;
-            // Whatever the plan, slow enough to get over a door pad by the time it is reached: past it, its
-            // door stays shut.
-            if (carrilPulsador_ >= 0)
-                v = std::max(lento, std::min(v, (zPulsador_ + 0.9f - pos.z) /
-                                                    (std::fabs(XDeCarril(carrilPulsador_) - x) / lateral + kReaccion)));
+            v = std::max(lento, std::min(v, limitePulsador));
             float valor = libre_[static_cast<std::size_t>(j)] - kCosteLateral * std::fabs(XDeCarril(j) - x);
             if (j == carrilObjetivo_) valor += 1;  // hold a plan unless another is clearly better
             if (j == carrilPulsador_) valor += kPreferenciaPulsador;
@@ -319,9 +319,6 @@ void Autopilot::Conducir() {
         if (plan.carril < 0) plan.carril = menosMalo;
         return plan;
     };
-
-    EsquivarDisparos(pos, lento, rapido);
-    VigilarPulsadores(pos);
 
     // The way to the last target is seen afresh; a new target is taken only once its own way is.
     mirarCamino(carrilObjetivo_ >= 0 ? carrilObjetivo_ : redondo);
@@ -361,6 +358,14 @@ void Autopilot::VigilarDisparos(const platform::GameObject* plantilla, const Vec
     });
 }
 
+void Autopilot::Cerrar(float x, float ancho, float z) {
+    for (int i = 0; i < kCarriles; ++i)
+        if (std::fabs(XDeCarril(i) - x) < ancho) {
+            float& tope = tope_[static_cast<std::size_t>(i)];
+            tope = std::min(tope, z);
+        }
+}
+
 void Autopilot::VigilarVuelo(const Vector3& p, const Vector3& v, bool caida, const Vector3& pos, float lento,
                              float rapido) {
     const Vector3 g = caida ? platform::Physics::gravity : Vector3(0);
@@ -375,11 +380,7 @@ void Autopilot::VigilarVuelo(const Vector3& p, const Vector3& v, bool caida, con
         const float cambio = 0.5f * kCambioDeVelocidad * t * t + kMargenDisparo;
         const float cerca = pos.z + std::max(lento, avance_) * t, lejos = pos.z + std::min(rapido, avance_) * t;
         if (s.z < cerca - cambio || s.z > lejos + cambio) continue;
-        for (int i = 0; i < kCarriles; ++i)
-            if (std::fabs(XDeCarril(i) - s.x) < kAnchoDisparo + kRadio - 0.3f) {
-                float& tope = tope_[static_cast<std::size_t>(i)];
-                tope = std::min(tope, s.z - kMargenDisparo);
-            }
+        Cerrar(s.x, kAnchoDisparo + kRadio - 0.3f, s.z - kMargenDisparo);
     }
 }
 
@@ -470,11 +471,7 @@ void Autopilot::VigilarPulsadores(const Vector3& pos) {
         if (!trampa || !trampa->gameObject().activeInHierarchy()) continue;
         const Vector3 p = trampa->transform().position();
         if (p.z < pos.z - kLadoTrampa || p.z > pos.z + kVista) continue;
-        for (int i = 0; i < kCarriles; ++i)
-            if (std::fabs(XDeCarril(i) - p.x) < kLadoTrampa + kRadio - 0.3f) {
-                float& tope = tope_[static_cast<std::size_t>(i)];
-                tope = std::min(tope, p.z - kLadoTrampa);
-            }
+        Cerrar(p.x, kLadoTrampa + kRadio - 0.3f, p.z - kLadoTrampa);
     }
 }
 
@@ -579,6 +576,13 @@ void Autopilot::VigilarPiezas(const Vector3& pos, float lento, float rapido) {
                 continue;
             // The swing of a pure sine: angle(t + s) = angle cos ws + (speed / w) sin ws, the same for the sway's x.
             const Vector3 centro = r.position();
+            // A spinning bar as points along it, each as wide as the gap to the next, turning at its last rate, or
+            // for a fan blade at the full rate either way.
+            const float paso = largo / kPuntosBarra;
+            const Vector3 ePunto(ancho + paso, ancho + paso, fondo);
+            const float rapidez = std::fabs(ControladorObstaculos8::velocidadBaja) * Mathf::Deg2Rad;
+            const bool aspa = g.modelo == Modelo::aspa;
+            const float giros[2] = {aspa ? rapidez : omegaBarra, -rapidez};
             for (int k = 1; k <= kPasosPiezas; ++k) {
                 const float t = kHorizontePiezas * static_cast<float>(k) / kPasosPiezas;
                 Vector3 s = b.center + v * t;
@@ -592,18 +596,12 @@ void Autopilot::VigilarPiezas(const Vector3& pos, float lento, float rapido) {
                     const float x = b.center.x - centro.x;
                     s = Vector3(centro.x + x * std::cos(omega * t) + v.x / omega * std::sin(omega * t), b.center.y,
                                 b.center.z);
-                } else if (g.modelo == Modelo::giro || g.modelo == Modelo::aspa) {
-                    // Points along the bar as it turns on, each as wide as the gap to the next.
-                    const float paso = largo / kPuntosBarra;
-                    const Vector3 e(ancho + paso, ancho + paso, fondo);
-                    const float rapidez = std::fabs(ControladorObstaculos8::velocidadBaja) * Mathf::Deg2Rad;
-                    const bool aspa = g.modelo == Modelo::aspa;
-                    const float giros[2] = {aspa ? rapidez : omegaBarra, -rapidez};
-                    for (int r = 0; r < (aspa ? 2 : 1); ++r) {
-                        const float a = angulo + giros[r] * t;
+                } else if (g.modelo == Modelo::giro || aspa) {
+                    for (int sentido = 0; sentido < (aspa ? 2 : 1); ++sentido) {
+                        const float a = angulo + giros[sentido] * t;
                         const Vector3 d(std::cos(a), std::sin(a), 0);
                         for (int q = -kPuntosBarra; q <= kPuntosBarra; ++q)
-                            CerrarEn(s + d * (paso * static_cast<float>(q)), e, t, pos, lento, rapido);
+                            CerrarEn(s + d * (paso * static_cast<float>(q)), ePunto, t, pos, lento, rapido);
                     }
                     continue;
                 } else if (cubos) {

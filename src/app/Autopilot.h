@@ -188,6 +188,8 @@ private:
     static bool SeAbreAlLlegar(const platform::Collider& c);
     static constexpr float kFondoHoja = 1.1f;  // a door leaf's depth, and a little, looked past
     float LimitarPorPiezas(int j, float x, float lateral, float v, float lento, float z) const;
+    // Closes every lane within `ancho` of `x` from z on, for this frame.
+    void Cerrar(float x, float ancho, float z);
     // Notes the lanes a piece at `s` (half sizes `e`) `t` seconds from now will be in, if the player could be
     // level with it then.
     void CerrarEn(const platform::Vector3& s, const platform::Vector3& e, float t, const platform::Vector3& pos,

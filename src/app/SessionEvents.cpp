@@ -250,12 +250,11 @@ void SessionEvents::OnPlayerContact(platform::Collider& other) {
 }
 
 namespace {
-// Whether a door's leaves last reached the open state.
-bool Abierta(platform::Component& c) {
-    if (auto* p = dynamic_cast<sorteraPulsadorQueMeAbre*>(&c)) return p->ultimoEstadoValidado && p->puertaAbierta;
-    if (auto* p = dynamic_cast<pulsadorAbreLaPuerta*>(&c)) return p->ultimoEstadoValidado && p->objetivoConsiguido;
-    if (auto* p = dynamic_cast<abrirPuertaSiMeAcerco*>(&c)) return p->ultimoEstadoValidado && p->puertaAbierta;
-    return false;
+// Whether a door of kind T (whose target state is `objetivo`) last saw its leaves reach the open state.
+template <class T, bool T::*objetivo>
+bool Abierta(const platform::Component& c) {
+    const T& puerta = static_cast<const T&>(c);
+    return puerta.ultimoEstadoValidado && puerta.*objetivo;
 }
 }  // namespace
 
@@ -265,20 +264,23 @@ void SessionEvents::VigilarPuertas() {
     // The ring's copies exist once play has begun; looked up once, so later frames allocate nothing.
     if (!puertasBuscadas_) {
         puertasBuscadas_ = true;
-        auto reunir = [this, player](auto tipo, const char* kind) {
+        auto reunir = [this, player](auto tipo, const char* kind, bool (*abierta)(const platform::Component&)) {
             using T = typename decltype(tipo)::type;
             for (T* puerta : player->world().template FindObjectsOfType<T>(true))
-                puertas_.push_back({platform::Ref<platform::Component>(puerta), kind, false});
+                puertas_.push_back({platform::Ref<platform::Component>(puerta), kind, abierta, false});
         };
-        reunir(std::type_identity<sorteraPulsadorQueMeAbre>{}, "switch");
-        reunir(std::type_identity<pulsadorAbreLaPuerta>{}, "pad");
-        reunir(std::type_identity<abrirPuertaSiMeAcerco>{}, "proximity");
+        reunir(std::type_identity<sorteraPulsadorQueMeAbre>{}, "switch",
+               &Abierta<sorteraPulsadorQueMeAbre, &sorteraPulsadorQueMeAbre::puertaAbierta>);
+        reunir(std::type_identity<pulsadorAbreLaPuerta>{}, "pad",
+               &Abierta<pulsadorAbreLaPuerta, &pulsadorAbreLaPuerta::objetivoConsiguido>);
+        reunir(std::type_identity<abrirPuertaSiMeAcerco>{}, "proximity",
+               &Abierta<abrirPuertaSiMeAcerco, &abrirPuertaSiMeAcerco::puertaAbierta>);
         for (lanzarCubosTrampa* trampa : player->world().FindObjectsOfType<lanzarCubosTrampa>(true))
             trampas_.push_back({trampa->cubo1, false});
     }
     for (Puerta& p : puertas_) {
         platform::Component* c = p.puerta.get();
-        const bool abierta = c && Abierta(*c);
+        const bool abierta = c && p.abiertaSegun(*c);
         if (abierta && !p.abierta) {
             Count(doors_, p.kind);
             if (logging()) Write("door", {{"kind", p.kind}});

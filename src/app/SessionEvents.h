@@ -90,6 +90,7 @@ private:
     struct Puerta {
         platform::Ref<platform::Component> puerta;
         const char* kind;
+        bool (*abiertaSegun)(const platform::Component&);  // reads the door's own kind
         bool abierta;
     };
     std::vector<Puerta> puertas_;
