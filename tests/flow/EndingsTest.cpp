@@ -12,6 +12,7 @@
 #include "support/GameFixture.h"
 #include "track/ManagerTramos.h"
 #include "score/LogrosRecords.h"
+#include "support/ServicioDeRecordsDePrueba.h"
 #include "weapons/CrossbowShoot.h"
 
 using namespace game;
@@ -203,12 +204,10 @@ TEST_F(Endings, TwoWeaponsOverheatSoonerAndHideTheHandles) {
 namespace {
 
 // A records service that remembers what it was told.
-class RecordsProbe final : public platform::ComponentOf<RecordsProbe, LogrosRecords> {
+class RecordsProbe final : public game::testing::ServicioDeRecordsDePrueba<RecordsProbe> {
 public:
     std::vector<std::string> logros;
     void MarcarLogroCompletado(const std::string& id) override { logros.push_back(id); }
-    void SubirRecord(const std::string&, int) override {}
-    void ObtenerResultadosAlrededorMioConTop(const std::string&, int) override {}
 };
 
 TEST_F(Endings, ACompletionMarksTheLevelsAchievementWhenARecordsServiceExists) {

@@ -17,6 +17,7 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Prefs.h"
 #include "score/LogrosRecords.h"
+#include "support/ServicioDeRecordsDePrueba.h"
 #include "score/ManagerLeaderboard.h"
 #include "score/TablaLeaderboard.h"
 #include "support/GameFixture.h"
@@ -301,11 +302,9 @@ TEST_F(Menu, TheUnlockAnimationLiftsThePictureThrowsThePadlockAndSettlesBack) {
 namespace {
 
 // A records service that only notes the tables asked for, with the game time of each request.
-class TablasPedidas final : public platform::ComponentOf<TablasPedidas, LogrosRecords> {
+class TablasPedidas final : public game::testing::ServicioDeRecordsDePrueba<TablasPedidas> {
 public:
     std::vector<std::pair<std::string, float>> pedidas;
-    void MarcarLogroCompletado(const std::string&) override {}
-    void SubirRecord(const std::string&, int) override {}
     void ObtenerResultadosAlrededorMioConTop(const std::string& tabla, int n) override {
         EXPECT_EQ(n, 13);
         pedidas.emplace_back(tabla, platform::Time::time());

@@ -21,6 +21,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/store/Prefs.h"
 #include "score/LogrosRecords.h"
+#include "support/ServicioDeRecordsDePrueba.h"
 #include "score/Puntos.h"
 #include "support/GameFixture.h"
 #include "track/MonedaMultiplicador.h"
@@ -34,12 +35,10 @@ namespace {
 constexpr double kFrame = 1.0 / 72;
 
 // A records service that keeps the scores posted to it.
-class RecordsDePrueba final : public platform::ComponentOf<RecordsDePrueba, LogrosRecords> {
+class RecordsDePrueba final : public game::testing::ServicioDeRecordsDePrueba<RecordsDePrueba> {
 public:
     std::vector<std::pair<std::string, int>> subidos;
-    void MarcarLogroCompletado(const std::string&) override {}
     void SubirRecord(const std::string& tabla, int record) override { subidos.emplace_back(tabla, record); }
-    void ObtenerResultadosAlrededorMioConTop(const std::string&, int) override {}
 };
 
 // The score keeper with a player standing at the origin (held still: its own countdown does not run), a sound
