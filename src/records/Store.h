@@ -50,7 +50,7 @@ class Store {
 public:
     virtual ~Store() = default;
 
-    // The schema version now in the database (after the migrations ran).
+    // The schema version now in the database (after the migrations ran); -1 when it cannot be read.
     virtual int SchemaVersion() = 0;
 
     // Registers `name` with the hash of its secret; `conflict` when the name is taken.
