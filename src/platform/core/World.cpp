@@ -394,7 +394,16 @@ void World::ForEachSystem(void (WorldSystem::*hook)(World&)) {
     for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].second.get()->*hook)(*this);
 }
 
+void World::AtEndOfFrame(std::function<void()> call) {
+    if (!stepping_) {
+        call();
+        return;
+    }
+    endOfFrameCalls_.push_back(std::move(call));
+}
+
 void World::Step(double realSeconds) {
+    stepping_ = true;
     pendingRealSeconds_ = std::clamp(realSeconds, 0.0, Time::kMaximumDeltaTime);
     Input::BeginFrame();
     ForEachSystem(&WorldSystem::OnInput);
@@ -411,6 +420,11 @@ void World::Step(double realSeconds) {
     sequences_.ResumeEndOfFrame();
     ForEachSystem(&WorldSystem::OnEndOfFrame);
     ProcessDestroys();
+    stepping_ = false;
+    // A call may ask for another; those run now too, since the frame is over.
+    std::vector<std::function<void()>> calls;
+    calls.swap(endOfFrameCalls_);
+    for (auto& call : calls) call();
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,11 @@ public:
 
     // Runs one frame that lasted `realSeconds` of real time.
     void Step(double realSeconds);
+    // True from the start of Step to its end.
+    bool stepping() const { return stepping_; }
+    // Runs `call` after this frame's deferred destruction, or at once outside a frame. A scene change asked for
+    // by a component waits here, so no frame stage walks a list the change has cleared.
+    void AtEndOfFrame(std::function<void()> call);
     double pendingRealSeconds() const { return pendingRealSeconds_; }
 
     // While a build scope is open, Awake and OnEnable wait until it closes, as in a scene load, so builders can
@@ -105,6 +111,9 @@ public:
     void CancelInvokes(const Component& target, const Component::MethodBytes* method);
 
 private:
+    bool stepping_ = false;
+    std::vector<std::function<void()>> endOfFrameCalls_;
+
     GameObject& InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
                               const Quaternion* rotation);
     void Sync(GameObject& object, bool parentActive);

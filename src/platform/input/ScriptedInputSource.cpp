@@ -6,7 +6,8 @@
 namespace platform {
 
 void ScriptedInputSource::OnInput(World& world) {
-    script_.Apply(Time::unscaledTimeAsDouble() + world.pendingRealSeconds());
+    const double now = Time::unscaledTimeAsDouble() + world.pendingRealSeconds() - origin_;
+    if (now >= 0.0) script_.Apply(now);
 }
 
 }  // namespace platform

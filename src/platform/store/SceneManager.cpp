@@ -23,11 +23,13 @@ bool SceneManager::LoadScene(std::string_view name) {
         return false;
     }
     World& world = World::Current();
-    world.ClearScene();
-    world.BeginBuild();
-    it->second(world);
-    world.EndBuild();
-    gActive = std::string(name);
+    world.AtEndOfFrame([&world, builder = &it->second, scene = std::string(name)] {
+        world.ClearScene();
+        world.BeginBuild();
+        (*builder)(world);
+        world.EndBuild();
+        gActive = scene;
+    });
     return true;
 }
 

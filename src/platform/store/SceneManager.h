@@ -13,7 +13,8 @@ class SceneManager {
 public:
     using Builder = std::function<void(World&)>;
     static void Register(std::string name, Builder builder);
-    // False (with one log line) when no scene has that name.
+    // False (with one log line) when no scene has that name. Asked for during a frame, the change happens at the
+    // end of that frame.
     static bool LoadScene(std::string_view name);
     static const std::string& activeScene();
 };

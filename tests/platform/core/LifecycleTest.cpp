@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/store/SceneManager.h"
 
 using namespace platform;
 
@@ -192,6 +195,39 @@ TEST_F(Lifecycle, HitchesAreClampedAndTimeScaleZeroStopsGameTime) {
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
     EXPECT_FLOAT_EQ(Time::time(), 0.1f);
     EXPECT_NEAR(Time::unscaledTime(), 0.1f + 1.0f / 72, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Asks for a scene change from its own Update.
+class SceneChanger final : public ComponentOf<SceneChanger> {
+public:
+    void Update() override {
+        gCalls.push_back("changer.Update");
+        SceneManager::LoadScene("LifecycleNext");
+    }
+};
+
+TEST_F(Lifecycle, ASceneChangeAskedForDuringAFrameHappensAtItsEnd) {
+    SceneManager::Register("LifecycleNext", [](World& w) { AddRecorder(w.CreateGameObject("next"), "next"); });
+    world.BeginBuild();
+    world.CreateGameObject("changer").AddComponent<SceneChanger>();
+    // Behind the changer in the update order: it still runs this frame, from the list the change would clear.
+    for (int i = 0; i < 8; ++i) AddRecorder(world.CreateGameObject("old"), "old" + std::to_string(i));
+    world.EndBuild();
+    Take();
+    world.Step(1.0 / 72);
+    const Calls calls = Take();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "old0.Start");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "old7.LateUpdate"), calls.end()) << "the frame ran to its end";
+    EXPECT_EQ(calls.back(), "next.OnEnable") << "the new scene is built after the frame";
+    EXPECT_EQ(SceneManager::activeScene(), "LifecycleNext");
+    EXPECT_EQ(world.Find("changer"), nullptr);
+    world.Step(1.0 / 72);
+    EXPECT_EQ(Take(), (Calls{"next.Start", "next.Update", "next.LateUpdate"}));
 }
 
 }  // namespace
