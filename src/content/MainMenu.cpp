@@ -1,6 +1,7 @@
 #include "content/MainMenu.h"
 
 #include <string>
+#include <vector>
 
 #include "content/CapasDelJuego.h"
 #include "content/DroneModel.h"
@@ -337,11 +338,66 @@ void PanelControles(Constructor& k, GameObject& sinRomper) {
     menu.textoGraphicsTV = tv;
 }
 
-// The last run's counters and the leaderboard page on the right.
-void PanelPartida(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
+// The leaderboard panel: title, level pager, and the display with its looks. Each layout has 13 rows of rank
+// (right-aligned), name (left-aligned) and score (right-aligned), so the columns line up in any font.
+void Leaderboard(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
     ControladorMenu& menu = k.menu;
-    GameObject& panel = k.Panel(sinRomper, "PanelPartida", {1.42f, 2.1f, 0.05f}, 1.1f, 1.1f, {0, 12, 0});
-    k.Clave(panel, "Titulo", {0, 0.47f, -0.01f}, "#lastRun", kEtiqueta, kCian);
+    GameObject& tabla = k.Panel(sinRomper, "PanelLeaderboard", {1.42f, 1.465f, 0.05f}, 1.1f, 0.87f, {0, 12, 0});
+    k.Clave(tabla, "Titulo", {0, 0.385f, -0.01f}, "#leaderboard", kEtiqueta, kCian);
+    k.Boton(tabla, "BotonLeaderboardAnterior", {-0.44f, 0.305f, 0}, 0.11f, 0.07f, "<", false, false)
+        .accionBoton.Subscribe([c = platform::Ref<ControladorMenu>(&menu)] { if (c) c->CambiarLeaderboard(-1); }, &menu);
+    k.Boton(tabla, "BotonLeaderboardSiguiente", {0.44f, 0.305f, 0}, 0.11f, 0.07f, ">", false, false)
+        .accionBoton.Subscribe([c = platform::Ref<ControladorMenu>(&menu)] { if (c) c->CambiarLeaderboard(1); }, &menu);
+    menu.textoNivelLeaderboard =
+        &k.Texto(tabla, "TextoNivelLeaderboard", {0, 0.305f, -0.01f}, "", kEtiqueta, kBlanco);
+
+    auto& referencias = tabla.AddComponent<TablaLeaderboard>();
+    GameObject& tablas = SceneBuilder::Hidden(SceneBuilder::Node("Tablas", tabla));
+    referencias.tablas = &tablas;
+    constexpr float kFila = 0.041f, kPrimeraFila = 0.225f, kPaso = 0.047f;
+    const auto Filas = [&](const char* nombre, bool rangosFijos, std::vector<platform::Ref<platform::Transform>>& filas) {
+        GameObject& contenedor = SceneBuilder::Node(nombre, tablas);
+        for (int i = 0; i < ManagerLeaderboard::kFilas; ++i) {
+            GameObject& fila = SceneBuilder::Node("Fila" + std::to_string(i), contenedor,
+                                                  {0, kPrimeraFila - kPaso * static_cast<float>(i), -0.01f});
+            // White, as the display paints every row but the player's.
+            k.Texto(fila, "Posicion", {-0.37f, 0, 0}, rangosFijos ? std::to_string(i + 1) : "", kFila,
+                    Color::White(), Anchor::MiddleRight);
+            k.Texto(fila, "Nombre", {-0.33f, 0, 0}, "", kFila, Color::White(), Anchor::MiddleLeft);
+            k.Texto(fila, "Puntos", {0.47f, 0, 0}, "", kFila, Color::White(), Anchor::MiddleRight);
+            filas.emplace_back(&fila.transform());
+        }
+        return &contenedor;
+    };
+    Filas("Top13", true, referencias.jugadores13primeros);
+    SceneBuilder::Hidden(*Filas("Alrededor", false, referencias.jugadoresNo13primeros));
+    // The marker's parent is turned a quarter about x: its local y runs into the panel (the marker sits just in
+    // front of the panel's face, behind the row's texts) and its local z runs down the rows.
+    GameObject& sitio = SceneBuilder::Node("SitioSeleccion", tablas, {0, 0, -0.01f}, {90, 0, 0});
+    GameObject& seleccion = SceneBuilder::Cube(
+        "Seleccion", sitio, {0, ManagerLeaderboard::kAlturaSeleccion, 0}, {1.02f, 0.002f, kPaso * 0.92f},
+        Unlit("SeleccionLeaderboard", {1, 0.75f, 0.2f, 0.28f}, platform::Material::RenderMode::Transparent), false);
+    referencias.seleccion = &SceneBuilder::Hidden(seleccion).transform();
+    referencias.avisoResultadosGuardados = &SceneBuilder::Hidden(
+        k.Clave(tablas, "AvisoGuardados", {0, -0.395f, -0.01f}, "#leaderboardSaved", kPequeno * 0.85f, kAmbar)
+            .gameObject());
+    referencias.sinServicio = &SceneBuilder::Hidden(
+        k.Clave(tablas, "SinServicio", {0, -0.05f, -0.01f}, "#leaderboardEmpty", kPequeno, kTenue).gameObject());
+
+    GameObject& cargando = SceneBuilder::Node("Loading", tabla);
+    k.Clave(cargando, "Texto", {0, -0.05f, -0.01f}, "#loadingTable", kPequeno, kTenue);
+    referencias.loading = &cargando;
+
+    auto& display = tabla.AddComponent<ManagerLeaderboard>();
+    display.leaderboardMenu = &referencias;
+    menu.managerLeaderboard = &display;
+    if (puntos) puntos->managerLeaderboard = &display;
+}
+
+// The last run's counters and, below them, the leaderboard with its level pager.
+void PanelPartida(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
+    GameObject& panel = k.Panel(sinRomper, "PanelPartida", {1.42f, 2.29f, 0.05f}, 1.1f, 0.72f, {0, 12, 0});
+    k.Clave(panel, "Titulo", {0, 0.3f, -0.01f}, "#lastRun", kEtiqueta, kCian);
     const char* claves[] = {"#score", "#song", "#segments", "#arches", "#spheres", "#enemies", "#targets"};
     platform::Ref<TextMesh>* destinos[7] = {};
     if (puntos) {
@@ -354,34 +410,16 @@ void PanelPartida(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
         destinos[6] = &puntos->targetsDestridosTextMesh;
     }
     const char* iniciales[] = {"00000", "0%", "x0", "x0", "x0", "x0", "x0"};
+    constexpr float kContador = 0.055f;
     for (int i = 0; i < 7; ++i) {
-        const float y = 0.32f - 0.12f * static_cast<float>(i);
-        k.Clave(panel, std::string("Etiqueta") + claves[i], {-0.5f, y, -0.01f}, claves[i], kEtiqueta, kTenue,
+        const float y = 0.2f - 0.078f * static_cast<float>(i);
+        k.Clave(panel, std::string("Etiqueta") + claves[i], {-0.5f, y, -0.01f}, claves[i], kContador, kTenue,
                 Anchor::MiddleLeft);
         TextMesh& valor = k.Texto(panel, std::string("Valor") + claves[i], {0.5f, y, -0.01f}, iniciales[i],
-                                  kEtiqueta, i == 0 ? kAmbar : kBlanco, Anchor::MiddleRight);
+                                  kContador, i == 0 ? kAmbar : kBlanco, Anchor::MiddleRight);
         if (destinos[i]) *destinos[i] = &valor;
     }
-
-    GameObject& tabla = k.Panel(sinRomper, "PanelLeaderboard", {1.42f, 1.29f, 0.05f}, 1.1f, 0.44f, {0, 12, 0});
-    k.Clave(tabla, "Titulo", {0, 0.15f, -0.01f}, "#leaderboard", kEtiqueta, kCian);
-    k.Boton(tabla, "BotonLeaderboardAnterior", {-0.42f, 0.01f, 0}, 0.12f, 0.1f, "<", false, false)
-        .accionBoton.Subscribe([c = platform::Ref<ControladorMenu>(&menu)] { if (c) c->CambiarLeaderboard(-1); }, &menu);
-    k.Boton(tabla, "BotonLeaderboardSiguiente", {0.42f, 0.01f, 0}, 0.12f, 0.1f, ">", false, false)
-        .accionBoton.Subscribe([c = platform::Ref<ControladorMenu>(&menu)] { if (c) c->CambiarLeaderboard(1); }, &menu);
-    menu.textoNivelLeaderboard = &k.Texto(tabla, "TextoNivelLeaderboard", {0, 0.01f, -0.01f}, "", kEtiqueta, kBlanco);
-    // The display: its table look (empty until a records service fills it) and its loading look.
-    auto& referencias = tabla.AddComponent<TablaLeaderboard>();
-    GameObject& tablas = SceneBuilder::Node("Tablas", tabla);
-    k.Clave(tablas, "Vacia", {0, -0.13f, -0.01f}, "#leaderboardEmpty", kPequeno, kTenue);
-    referencias.tablas = &tablas;
-    GameObject& cargando = SceneBuilder::Hidden(SceneBuilder::Node("Loading", tabla));
-    k.Clave(cargando, "Texto", {0, -0.13f, -0.01f}, "#loadingTable", kPequeno, kTenue);
-    referencias.loading = &cargando;
-    auto& display = tabla.AddComponent<ManagerLeaderboard>();
-    display.leaderboardMenu = &referencias;
-    menu.managerLeaderboard = &display;
-    if (puntos) puntos->managerLeaderboard = &display;
+    Leaderboard(k, sinRomper, puntos);
 }
 
 // Small controller models for the help panel: one for each family the menu tells apart.

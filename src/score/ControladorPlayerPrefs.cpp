@@ -72,7 +72,7 @@ void ControladorPlayerPrefs::ValidarValoresGuardados() {
     const Rango rangos[] = {{"nivelActual", 1, kNiveles},           {"siguienteNivelACompletar", 1, kNiveles + 1},
                             {"porcentajeVolumenMusica", 0, 100},    {"porcentajeVolumenFX", 0, 100},
                             {"porcentajeSensibilidad", 0, 100},     {"dosArmas", 0, 1},
-                            {"controlConCabeza", 0, 3},             {"RollBackPuntos", 0, 1}};
+                            {"controlConCabeza", 0, 3},             {kRollBackPuntos, 0, 1}};
     for (const auto& r : rangos) ComprobarEntero(r.clave, r.minimo, r.maximo);
     for (int n = 1; n <= kNiveles; ++n) {
         ComprobarEntero(kRecordNivel + std::to_string(n), 0, INT_MAX);
@@ -83,6 +83,16 @@ void ControladorPlayerPrefs::ValidarValoresGuardados() {
     ComprobarNombre("Language", [](const std::string& s) {
         return std::find(kIdiomas.begin(), kIdiomas.end(), s) != kIdiomas.end();
     });
+}
+
+bool ControladorPlayerPrefs::ReinicioUnicoDeRecords() {
+    if (Prefs::GetInt(kRollBackPuntos, 0) != 0) return false;
+    Prefs::SetInt(kRollBackPuntos, 1);
+    for (int n = 1; n <= kNiveles; ++n) {
+        Prefs::SetInt(kRecordPorcentajeNivel + std::to_string(n), 0);
+        Prefs::SetInt(kRecordNivel + std::to_string(n), 0);
+    }
+    return true;
 }
 
 }  // namespace game

@@ -23,6 +23,9 @@ public:
     // key, so that game code only ever reads values in range or the defaults. Keys outside the table are kept.
     // Run right after the store is opened.
     static void ValidarValoresGuardados();
+    // Zeroes every level's best once per installation: when "RollBackPuntos" reads 0 it becomes 1 and both bests
+    // of levels 1..30 become 0. Nothing is saved here. True when it ran.
+    static bool ReinicioUnicoDeRecords();
 
     // The key table: names and defaults when absent.
     static constexpr int kNivelActualPorDefecto = 1;
@@ -34,6 +37,7 @@ public:
     static constexpr int kControlPorDefecto = 0;
     static constexpr const char* kRecordNivel = "RecordNivel";
     static constexpr const char* kRecordPorcentajeNivel = "RecordPorcentajeNivel";
+    static constexpr const char* kRollBackPuntos = "RollBackPuntos";
     static constexpr int kNiveles = PlayerVR::cantidadMaximaNiveles;
     // Stored under "Language"; entry 0 is the fallback.
     static constexpr std::array<std::string_view, 11> kIdiomas = {"English", "Spanish",  "Catalan",    "Chinese",

@@ -21,6 +21,10 @@ public:
     platform::Ref<platform::GameObject> loading;
     platform::Ref<platform::GameObject> tablas;
     platform::Ref<platform::Transform> seleccion;
+    // Under the table look: shown while the rows are a copy the service kept, not a fresh answer.
+    platform::Ref<platform::GameObject> avisoResultadosGuardados;
+    // Under the table look: shown instead of the rows when the build has no records service.
+    platform::Ref<platform::GameObject> sinServicio;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "menu/BotonMenu.h"
 #include "menu/ControladorMenu.h"
 #include "menu/LanguageManager.h"
@@ -21,6 +22,7 @@
 #include "score/ManagerLeaderboard.h"
 #include "score/TablaLeaderboard.h"
 #include "support/GameFixture.h"
+#include "support/PlataformaDePrueba.h"
 #include "support/ScopedEnv.h"
 
 using namespace game;
@@ -58,6 +60,12 @@ protected:
         return dB;
     }
     bool Click() { return menu().m_audioSource && menu().m_audioSource->isPlaying(); }
+};
+
+// On a platform that shows the leaderboard: the default one removes it at the first frame.
+class MenuConLeaderboard : public Menu {
+protected:
+    game::testing::PlataformaDePrueba steam{InstanciadorPlayerSegunPlataforma::Steam};
 };
 
 TEST_F(Menu, ThePanelShowsTheBadgeOrThePadlockAroundTheNextLevelToComplete) {
@@ -252,7 +260,7 @@ TEST_F(Menu, ADebugLevelKeyLetsEveryLevelStart) {
     EXPECT_EQ(player().estadoActual, PlayerVR::jugando);
 }
 
-TEST_F(Menu, LeaderboardPagingStaysWithinTheLevels) {
+TEST_F(MenuConLeaderboard, LeaderboardPagingStaysWithinTheLevels) {
     for (int i = 0; i < 3; ++i) Disparar("BotonLeaderboardAnterior");
     EXPECT_EQ(menu().ultimoNivelQuePediTabla, 1);
     for (int i = 0; i < 4; ++i) Disparar("BotonLeaderboardSiguiente");
@@ -311,7 +319,7 @@ public:
     }
 };
 
-TEST_F(Menu, FastLeaderboardPagingAsksForOneTableOneAndAHalfSecondsAfterTheLastPage) {
+TEST_F(MenuConLeaderboard, FastLeaderboardPagingAsksForOneTableOneAndAHalfSecondsAfterTheLastPage) {
     auto& records = player().world().CreateGameObject("Records").AddComponent<TablasPedidas>();
     const TablaLeaderboard& tabla = *menu().managerLeaderboard->leaderboardMenu;
     float ultima = 0;
