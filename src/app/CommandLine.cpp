@@ -13,6 +13,7 @@
 #include "menu/ManagerCalidad.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Printable.h"
+#include "records/Validation.h"
 
 namespace game {
 
@@ -119,6 +120,20 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
     auto* widthOpt = app.add_option("--width", width, "Window or picture width in pixels (64-7680)")->type_name("W");
     auto* heightOpt =
         app.add_option("--height", height, "Window or picture height in pixels (64-4320)")->type_name("H");
+    std::string records;
+    auto* recordsOpt =
+        app.add_option("--records", records,
+                       "Leaderboards: local (default, a file in the data folder), off, or a shared server "
+                       "http://host:port; without it the stored setting \"recordsServidor\" decides")
+            ->type_name("local|off|URL");
+    auto* recordsNameOpt =
+        app.add_option("--records-name", o.recordsName,
+                       "Your name on the leaderboards for this launch (the stored setting \"recordsNombre\" and then "
+                       "your login name otherwise)")
+            ->type_name("NAME");
+    auto* dataOpt =
+        app.add_option("--data", o.dataDir, "Folder of the records files instead of $XDG_DATA_HOME/vrrunner")
+            ->type_name("DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -162,6 +177,23 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
         if (!std::filesystem::is_directory(o.musicDir, ec))
             check.Fail("--music: '" + o.musicDir + "' is not a folder");
     }
+    check.NotEmpty(dataOpt, "--data", o.dataDir, "a folder");
+    if (*dataOpt && !o.dataDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec))
+            check.Fail("--data: '" + platform::Printable::Excerpt(o.dataDir, kShownChars) + "' is not a folder");
+    }
+    if (*recordsOpt) {
+        std::string problem;
+        if (auto service = RunOptions::RecordsService(records, problem))
+            o.records = *service;
+        else
+            check.Fail("--records " + problem + " (got '" + platform::Printable::Excerpt(records, kShownChars) + "')");
+    }
+    if (*recordsNameOpt)
+        if (const std::string problem = records::NameProblem(o.recordsName); !problem.empty())
+            check.Fail("--records-name: " + problem + " (got '" +
+                       platform::Printable::Excerpt(o.recordsName, kShownChars) + "')");
     if (!check.problem.empty()) {
         message = "vrrunner: " + check.problem;
         exitCode = 2;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "records/Client.h"
+
 namespace game {
 
 long long RunOptions::FrameCount() const {
@@ -15,6 +17,14 @@ bool RunOptions::FallBackToHeadless() {
     autopilot = true;
     seconds = kWholeLevelSeconds;
     return true;
+}
+
+std::optional<std::string> RunOptions::RecordsService(std::string_view value, std::string& problem) {
+    if (value == "local" || value == "off") return std::string(value);
+    std::string why;
+    if (auto url = records::Client::NormalizeUrl(value, why)) return url;
+    problem = "must be local, off or a server URL such as http://host:port: " + why;
+    return std::nullopt;
 }
 
 }  // namespace game

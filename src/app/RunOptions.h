@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -25,6 +26,11 @@ struct RunOptions {
     std::string musicDir;      // the player's own level tracks; empty: the user music folder
     bool silentMusic = false;  // silent stand-ins of the right lengths instead of synthesised tracks (tests)
     int width = 1280, height = 720;
+    // The records service: "local", "off" or a server URL (canonical, as records::Client::NormalizeUrl makes it);
+    // empty: the stored "recordsServidor", else "local".
+    std::string records;
+    std::string recordsName;  // this launch's name on the leaderboards; empty: the stored "recordsNombre", else the login
+    std::string dataDir;      // where the records files live; empty: $XDG_DATA_HOME/vrrunner
 
     static constexpr double kDefaultSeconds = 60;
     // Longer than any level's track plus the death or celebration that follows it.
@@ -34,6 +40,9 @@ struct RunOptions {
     // Where no window can open: headless, and when nothing was asked of the run (no --start, --autopilot,
     // --input, --seconds or --frames) the autopilot plays the selected level through. True when it does.
     bool FallBackToHeadless();
+    // A records service as the command line or the store names it: "local", "off", or a server URL made canonical.
+    // Nothing, with `problem` set, for anything else.
+    static std::optional<std::string> RecordsService(std::string_view value, std::string& problem);
 };
 
 }  // namespace game
