@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/ScriptedAim.h"
+#include "content/LoadingScene.h"
 #include "content/MainScene.h"
 #include "flow/PlayerVR.h"
 #include "menu/ControladorMenu.h"
@@ -17,6 +19,7 @@
 #include "platform/audio/BandLevel.h"
 #include "platform/audio/UserMusicFolder.h"
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -25,6 +28,8 @@
 #include "platform/store/Prefs.h"
 #include "platform/store/SceneManager.h"
 #include "score/ControladorPlayerPrefs.h"
+#include "score/LogrosRecordsLocal.h"
+#include "score/LogrosRecordsServidor.h"
 #include "track/ManagerTramos.h"
 #include "track/Obstaculo.h"
 #include "track/Tramo.h"
@@ -82,29 +87,93 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
     world_->AddSystem(std::make_unique<ScriptedAim>());
     if (options_.autopilot) world_->AddSystem(std::make_unique<Autopilot>());
     if (addSystems) addSystems(*world_);
+    CreateRecordsService();
     MainScene::Settings scene;
     scene.musicFolder = options_.musicDir.empty() ? platform::UserMusicFolder::Default()
                                                   : std::filesystem::path(options_.musicDir);
     scene.silentMusic = options_.silentMusic;
     scene.waitForMusic = options_.headless;
     MainScene::Register(scene);
-    platform::SceneManager::LoadScene(MainScene::kName);
+    LoadingScene::Register();
+    // Nothing of the script applies while the loading scene runs: its times count from the main scene.
+    if (auto* source = world_->Get<platform::ScriptedInputSource>())
+        source->SetOrigin(std::numeric_limits<double>::infinity());
+    platform::SceneManager::LoadScene(LoadingScene::kName);
+    // Headless, the loading scene runs to its end here, so frame counts, traces and scripts start with the main
+    // scene; a window draws it frame by frame instead.
+    return !options_.headless || FinishLoading(error);
+}
+
+bool GameSession::FinishLoading(std::string& error) {
+    const double frame = 1.0 / options_.fps;
+    const auto limit = static_cast<long long>(std::ceil(kLoadingSecondsLimit * options_.fps));
+    for (long long i = 0; i < limit && !mainSceneReady_; ++i) {
+        world_->Step(frame);
+        if (platform::SceneManager::activeScene() == MainScene::kName) OnMainSceneReady();
+    }
+    if (!mainSceneReady_) error = "the loading scene did not reach the main scene";
+    return mainSceneReady_;
+}
+
+void GameSession::OnMainSceneReady() {
+    mainSceneReady_ = true;
+    loadingFrames_ = platform::Time::frameCount();
+    timeOrigin_ = platform::Time::unscaledTimeAsDouble();
+    if (auto* source = world_->Get<platform::ScriptedInputSource>()) source->SetOrigin(timeOrigin_);
     // A chosen level is this launch's selection only, and may start even when locked.
     if (options_.level > 0 && PlayerVR::instance) PlayerVR::instance->nivelDeArranque = options_.level;
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
     if (options_.quality >= 0 && ManagerCalidad::instance) ManagerCalidad::instance->calidadDeArranque = options_.quality;
     events_.Attach(eventsLog_);
-    return true;
+}
+
+void GameSession::CreateRecordsService() {
+    std::string service = options_.records;
+    if (service.empty() && platform::Prefs::HasKey(ServicioDeRecords::kClaveServidor)) {
+        const std::string stored = platform::Prefs::GetString(ServicioDeRecords::kClaveServidor);
+        std::string problem;
+        if (auto chosen = RunOptions::RecordsService(stored, problem))
+            service = *chosen;
+        else
+            platform::Log::Warning("records: the stored \"", ServicioDeRecords::kClaveServidor, "\" ",
+                                   problem, "; the local records are used");
+    }
+    if (service == "off") return;
+    // Lives across scene loads, and exists before the main scene so that its first requests find it.
+    platform::GameObject& holder = world_->CreateGameObject("LogrosRecords");
+    holder.keepAcrossScenes = true;
+    world_->BeginBuild();
+    ServicioDeRecords* records = nullptr;
+    if (service.empty() || service == "local") {
+        records = &holder.AddComponent<LogrosRecordsLocal>();
+    } else {
+        auto& server = holder.AddComponent<LogrosRecordsServidor>();
+        server.servidor = service;
+        records = &server;
+    }
+    records->carpetaDeDatos = options_.dataDir;
+    records->nombreDeEstaSesion = options_.recordsName;
+    // A headless run is the same every time: each answer arrives in the frame after its request.
+    records->entrega = options_.headless ? ServicioDeRecords::Entrega::nextFrame : ServicioDeRecords::Entrega::whenReady;
+    world_->EndBuild();
 }
 
 platform::ScriptedInput& GameSession::script() {
     return world_->Get<platform::ScriptedInputSource>()->script();
 }
 
+double GameSession::scriptTime() const { return platform::Time::unscaledTimeAsDouble() - timeOrigin_; }
+
 void GameSession::StepFrame() { StepFrameOf(1.0 / options_.fps); }
 
 void GameSession::StepFrameOf(double realSeconds) {
-    const double realBefore = platform::Time::unscaledTimeAsDouble();
+    if (!mainSceneReady_) {
+        // The loading scene's frames are not the game's: no count, no trace, no events.
+        world_->Step(realSeconds);
+        if (platform::SceneManager::activeScene() == MainScene::kName) OnMainSceneReady();
+        return;
+    }
+    const double realBefore = scriptTime();
     const auto started = std::chrono::steady_clock::now();
     world_->Step(realSeconds);
     const auto wall = std::chrono::steady_clock::now() - started;
@@ -114,7 +183,7 @@ void GameSession::StepFrameOf(double realSeconds) {
     events_.EndFrame();
     // Whole seconds of real time; the margin absorbs the rounding of summed frame times.
     constexpr double kMargin = 1e-9;
-    if (trace_.isOpen() && std::floor(platform::Time::unscaledTimeAsDouble() + kMargin) >
+    if (trace_.isOpen() && std::floor(scriptTime() + kMargin) >
                                std::floor(realBefore + kMargin))
         trace_.Write(TraceJson());
 }
@@ -206,6 +275,8 @@ std::string GameSession::SummaryJson() const {
     j["best"] = run.best;
     j["bestPercentage"] = run.bestPercentage;
     j["worstFrameMs"] = worstFrameMs_;
+    j["records"] = events_.RecordsJson();
+    j["loadingFrames"] = loadingFrames_;
     j["saveErrors"] = platform::Prefs::SaveErrorCount();
     j["realSeconds"] = platform::Time::unscaledTimeAsDouble();
     j["gameSeconds"] = platform::Time::timeAsDouble();
@@ -214,7 +285,7 @@ std::string GameSession::SummaryJson() const {
 
 std::string GameSession::TraceJson() const {
     nlohmann::json j = StateJson(frames_);
-    j["t"] = platform::Time::unscaledTimeAsDouble();
+    j["t"] = scriptTime();
     j["worstFrameMs"] = worstFrameMs_;
     return j.dump();
 }

@@ -21,10 +21,13 @@ public:
     explicit GameSession(RunOptions options);
     ~GameSession();
 
-    // Opens the preferences, reads the input script, opens the trace and events files and builds the main scene.
+    // Opens the preferences, reads the input script, opens the trace and events files and opens the loading scene,
+    // which goes on to the main scene; headless, it has run to its end when this returns.
     // `addSystems` runs on the new World before the scene is built (front ends add their input, sound and drawing
     // there). False with `error` on bad input.
     bool Setup(std::string& error, const std::function<void(platform::World&)>& addSystems = {});
+    // Steps the loading scene at the fixed frame time until the main scene is up (Setup does it headless).
+    bool FinishLoading(std::string& error);
     // One frame that lasted `realSeconds`; its wall-clock time joins worstFrameMs, and a trace line is written
     // when a whole second of real time has passed.
     void StepFrameOf(double realSeconds);
@@ -42,8 +45,13 @@ public:
 
     platform::World& world() { return *world_; }
     platform::ScriptedInput& script();
+    // Real seconds since the main scene came up: the clock of the input script, the trace and the events log.
+    double scriptTime() const;
     const RunOptions& options() const { return options_; }
     long long frames() const { return frames_; }
+    // The main scene is up (the loading scene is over).
+    bool mainSceneReady() const { return mainSceneReady_; }
+    long long loadingFrames() const { return loadingFrames_; }
     int deaths() const { return events_.deaths(); }
     int completions() const { return events_.completions(); }
     // The longest wall-clock frame so far, the first frame left out; 0 before the second.
@@ -52,6 +60,13 @@ public:
     static const char* StateName(int estado);
 
 private:
+    // The records service the options and the stored setting choose, none for "off".
+    void CreateRecordsService();
+    // The level, quality and script options apply, and the events log starts.
+    void OnMainSceneReady();
+    // Real seconds a headless loading scene may take: its own limit is 60 s of game time, then half a second.
+    static constexpr double kLoadingSecondsLimit = 62;
+
     RunOptions options_;
     // Before world_: the World's handlers write to them until it is gone.
     JsonLinesFile trace_;
@@ -60,6 +75,11 @@ private:
     std::unique_ptr<platform::World> world_;
     long long frames_ = 0;
     double worstFrameMs_ = 0;
+    bool mainSceneReady_ = false;
+    // Engine frames the loading scene took.
+    long long loadingFrames_ = 0;
+    // Real seconds at which the main scene came up.
+    double timeOrigin_ = 0;
 };
 
 }  // namespace game

@@ -27,7 +27,9 @@
 #include "mechanisms/lanzarCubosTrampa.h"
 #include "mechanisms/pulsadorAbreLaPuerta.h"
 #include "mechanisms/sorteraPulsadorQueMeAbre.h"
+#include "score/LogrosRecords.h"
 #include "score/Puntos.h"
+#include "score/ServicioDeRecords.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -99,6 +101,9 @@ std::string_view SessionEvents::KindOf(const Enemigo& enemy) {
 
 void SessionEvents::Attach(JsonLinesFile& log) {
     log_ = &log;
+    frameOrigin_ = platform::Time::frameCount();
+    timeOrigin_ = platform::Time::unscaledTimeAsDouble();
+    AttachRecords();
     PlayerVR* player = PlayerVR::instance;
     if (!player) return;
     player->eventoCambioEstado.Subscribe([this](PlayerVR::estadosDelJuego before, PlayerVR::estadosDelJuego after) {
@@ -138,6 +143,46 @@ void SessionEvents::Attach(JsonLinesFile& log) {
         [this] { Write("language", {{"language", LanguageManager::instance().idiomaActual}}); }, player);
     if (ManagerTramos* ring = player->managerTramos)
         ring->eventoTramoReciclado.Subscribe([this](const Tramo* tramo) { OnRecycled(tramo); });
+}
+
+void SessionEvents::AttachRecords() {
+    LogrosRecords* records = LogrosRecords::instance;
+    if (!records) return;
+    records->RecordSubido.Subscribe(
+        [this](LogrosRecords* sender, int best, const std::string& table) {
+            ++recordsPosted_;
+            if (!logging()) return;
+            const auto* service = dynamic_cast<const ServicioDeRecords*>(sender);
+            const ServicioDeRecords::Envio* post = service ? &service->ultimoEnvio() : nullptr;
+            Write("recordPosted", {{"table", table},
+                                   {"score", post ? post->record : best},
+                                   {"best", best},
+                                   {"queued", post && post->enEspera}});
+        },
+        records);
+    records->ResultadosObtenidos.Subscribe(
+        [this](LogrosRecords* sender, const std::vector<LogrosRecords::Resultado>& results, bool combined,
+               const std::string& table) {
+            ++leaderboards_;
+            if (!logging()) return;
+            Write("leaderboard", {{"table", table},
+                                  {"entries", results.size()},
+                                  {"combined", combined},
+                                  {"saved", sender && sender->ResultadosGuardados()}});
+        },
+        records);
+}
+
+nlohmann::json SessionEvents::RecordsJson() const {
+    LogrosRecords* records = LogrosRecords::instance;
+    auto* service = dynamic_cast<ServicioDeRecords*>(records);
+    nlohmann::json j;
+    j["service"] = service ? service->tipo() : records ? "other" : "off";
+    j["name"] = records ? records->DameMiNombre() : std::string();
+    j["posted"] = recordsPosted_;
+    j["queued"] = service ? service->enviosEnEspera() : 0;
+    j["leaderboards"] = leaderboards_;
+    return j;
 }
 
 void SessionEvents::OnShot(bool derecho) {
@@ -191,8 +236,8 @@ bool SessionEvents::logging() const { return log_ && log_->isOpen(); }
 void SessionEvents::Write(std::string_view type, const nlohmann::ordered_json& fields) {
     if (!logging()) return;
     nlohmann::ordered_json line;
-    line["frame"] = platform::Time::frameCount();
-    line["t"] = platform::Time::unscaledTimeAsDouble();
+    line["frame"] = platform::Time::frameCount() - frameOrigin_;
+    line["t"] = platform::Time::unscaledTimeAsDouble() - timeOrigin_;
     line["type"] = type;
     for (const auto& [key, value] : fields.items()) line[key] = value;
     log_->Write(line.dump());

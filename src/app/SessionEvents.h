@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,7 +22,7 @@ class Tramo;
 // What a player would notice during a session, as the game announces it: state changes, deaths and their cause,
 // quits, completions, recycled segments and the module each received, countdown refills at time arches (type
 // "checkpoint"), blaster shots, overheats, hits by tag, enemies destroyed by kind, bonus targets broken and floor
-// arrows stepped on. Keeps the counts of the
+// arrows stepped on, records posted and leaderboards received. Keeps the counts of the
 // summary and writes one line per event to the events log when there is one.
 class SessionEvents {
 public:
@@ -68,10 +69,18 @@ public:
     // The score's counters now, with the bests of `level`.
     static Run RunOf(int level);
 
+    // The records service as the summary shows it: {service: "local"|"server"|"off", name, posted (answers to
+    // posts), queued (posts waiting to be sent), leaderboards (leaderboards answered)}.
+    nlohmann::json RecordsJson() const;
+
     // The kind name of an enemy for the log, "enemy" for one without a name here.
     static std::string_view KindOf(const Enemigo& enemy);
 
 private:
+    // Engine frames and real seconds before the game's first frame (the loading scene's): a line's frame and time
+    // count from the main scene, as the input script's do.
+    std::int64_t frameOrigin_ = 0;
+    double timeOrigin_ = 0;
     bool logging() const;
     void OnStateChange(int before, int after);
     void OnRecycled(const Tramo* tramo);
@@ -79,6 +88,7 @@ private:
     void OnOverheat(bool derecho);
     void OnHit(std::string_view tag, Enemigo* destroyed);
     void OnRunResult(int level, bool best);
+    void AttachRecords();
 
     JsonLinesFile* log_ = nullptr;
     int deaths_ = 0;
@@ -109,6 +119,7 @@ private:
     bool archPassed_ = false;       // the refill is written once the frame is over and the countdown set
     float lateral_ = 0, velocidad_ = 0;  // the player's arrow values at the end of the last frame
     Run lastRun_;
+    int recordsPosted_ = 0, leaderboards_ = 0;
 };
 
 }  // namespace game

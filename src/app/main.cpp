@@ -5,9 +5,12 @@
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/Screenshot.h"
+#include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "platform/store/Prefs.h"
 
 int main(int argc, char** argv) {
+    // This program is the PC build, which shows the leaderboards (the standalone headset build does not).
+    game::InstanciadorPlayerSegunPlataforma::plataformaActual = game::InstanciadorPlayerSegunPlataforma::Steam;
     game::RunOptions options;
     int exitCode = 0;
     std::string message;

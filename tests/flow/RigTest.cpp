@@ -78,7 +78,7 @@ TEST_F(Rig, InputActionsComeFromTheNamedAxesAndTheTrackpadOrEscape) {
     EXPECT_FALSE(a.recolocar);
     Frames(1);
     EXPECT_FALSE(a.pause);
-    game->script().Add(platform::Time::unscaledTimeAsDouble() + 0.001, platform::ScriptedInput::Kind::Button,
+    game->script().Add(game->scriptTime() + 0.001, platform::ScriptedInput::Kind::Button,
                        "clickEnTrackpad", 1);
     Frames(1);
     EXPECT_TRUE(a.pause);

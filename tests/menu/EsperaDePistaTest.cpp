@@ -40,6 +40,7 @@ protected:
         game = std::make_unique<GameSession>(o);
         std::string error;
         ASSERT_TRUE(game->Setup(error)) << error;
+        ASSERT_TRUE(game->FinishLoading(error)) << error;
         sonidos().pistaLista = [this](int nivel) { return listas.count(nivel) > 0; };
         sonidos().prepararPista = [this](int nivel) { preparadas.push_back(nivel); };
         player().inmortal = true;

@@ -59,8 +59,9 @@ TEST_F(Sonidos, TheLevelTrackStartsAfterTheFadeOutAndFadesInToHalfVolume) {
     EXPECT_LT(music().volume, 0.5f);
     EXPECT_EQ(s().tiempoDeInicioDeLaMusica, 0);
     Frames(23);
-    float start = s().tiempoDeInicioDeLaMusica;
-    EXPECT_NEAR(start, 25.0f / 72, 2.0f / 72);
+    // Game time runs from the loading scene's first frame.
+    const float start = s().tiempoDeInicioDeLaMusica;
+    EXPECT_NEAR(start - static_cast<float>(game->loadingFrames()) / 72, 25.0f / 72, 2.0f / 72);
     EXPECT_EQ(music().clip.get(), s().musicas[6].get());
     EXPECT_FLOAT_EQ(s().tiempoQueDuraLaMusica, s().musicas[6]->length());
     EXPECT_FALSE(music().loop);

@@ -263,7 +263,7 @@ TEST_F(Preferencias, StoredLevelsOutOfRangeNeverReachThePlayerOrTheMenu) {
         SCOPED_TRACE(std::string(c.nivel) + ", " + c.siguiente);
         const auto prefs = FreshPrefsPath();
         WriteText(prefs, std::string("{\"nivelActual\": ") + c.nivel + ", \"siguienteNivelACompletar\": " +
-                             c.siguiente + ", \"RecordNivel3\": 777}");
+                             c.siguiente + ", \"RecordNivel3\": 777, \"RollBackPuntos\": 1}");
         RunOptions o;
         o.prefsPath = prefs.string();
         Launch(o);

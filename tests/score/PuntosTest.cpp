@@ -460,7 +460,7 @@ TEST_F(PuntosEnJuego, ARealRunScoresByTheCountersAndItsBestsSurviveInThePrefsFil
     const nlohmann::json guardado = Leer(prefs);
     EXPECT_EQ(guardado.value("RecordNivel1", -1), puntosFinales);
     EXPECT_EQ(guardado.value("RecordPorcentajeNivel1", -1), porcentajeFinal);
-    EXPECT_FALSE(guardado.contains("RecordNivel2"));
+    EXPECT_EQ(guardado.value("RecordNivel2", 0), 0) << "another level's best is left alone";
     // Back in the menu the status strings read as a fresh run.
     HastaElCiclo();
     EXPECT_EQ(puntos().strScore, "00000");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,10 +27,22 @@ protected:
         return path;
     }
 
+    // An empty folder for one launch's records files, inside the test process's own data folder.
+    static std::filesystem::path FreshDataDir() {
+        static std::atomic<int> counter{0};
+        const char* processData = std::getenv("XDG_DATA_HOME");
+        const auto base = processData && *processData ? std::filesystem::path(processData)
+                                                      : std::filesystem::path(::testing::TempDir()) / "vrrunner-tests";
+        auto dir = base / ("launch-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dir);
+        return dir;
+    }
+
     void Launch(RunOptions options = {}) {
         options.headless = true;
         options.silentMusic = !listenToMusic;
         if (options.prefsPath.empty()) options.prefsPath = FreshPrefsPath().string();
+        if (options.dataDir.empty()) options.dataDir = FreshDataDir().string();
         game = std::make_unique<GameSession>(options);
         std::string error;
         ASSERT_TRUE(game->Setup(error)) << error;
@@ -50,7 +63,7 @@ protected:
     PlayerVR& player() { return *PlayerVR::instance; }
 
     // Input changes take effect on the next frame.
-    double Next() const { return platform::Time::unscaledTimeAsDouble() + 0.5 / game->options().fps; }
+    double Next() const { return game->scriptTime() + 0.5 / game->options().fps; }
     void Hold(const char* axis, float value) {
         game->script().Add(Next(), platform::ScriptedInput::Kind::Axis, axis, value);
     }
