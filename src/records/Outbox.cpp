@@ -77,8 +77,11 @@ namespace {
 // Resets the statement whatever path leaves the scope.
 template <typename S>
 struct Using {
-    S& s;
+    explicit Using(S& statement) : s(statement) {}
     ~Using() { s.Reset(); }
+    Using(const Using&) = delete;
+    Using& operator=(const Using&) = delete;
+    S& s;
 };
 }  // namespace
 
