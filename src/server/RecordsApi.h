@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,19 @@ public:
     virtual void Discard() = 0;
 };
 
+// One store for an API used from one thread only (tests, fuzzing, tools).
+class OneStoreAccess final : public StoreAccess {
+public:
+    explicit OneStoreAccess(std::unique_ptr<records::Store> store) : store_(std::move(store)) {}
+    records::Result<records::Store*> Acquire() override { return records::Result<records::Store*>::Ok(store_.get()); }
+    void Discard() override {}
+
+private:
+    std::unique_ptr<records::Store> store_;
+};
+
 struct ApiOptions {
-    RateLimit requests{10, 40};            // every request, per client address
+    RateLimit requests{20, 80};            // every request, per client address: a game's start reads about 35 tables
     RateLimit registrations{1.0 / 60, 5};  // registrations on top, per client address
     std::size_t maxClients = 10000;        // buckets kept by each limiter
     // Where storage trouble is reported; never handed a secret. Null: nowhere.

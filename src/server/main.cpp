@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     CLI::App app{"vrrunner-records: the shared leaderboards and achievements server of VR Runner.", "vrrunner-records"};
     server::ServerOptions options;
     std::string port = std::to_string(server::kDefaultPort), threads = std::to_string(options.threads);
-    std::string rateLimit = "10", registerLimit = "1";
+    std::string rateLimit = "20", registerLimit = "1";
     app.add_option("--port", port, "Port to listen on (0: any free port, printed when listening)")->type_name("N");
     app.add_option("--host", options.host, "Address to listen on (default 127.0.0.1)")->type_name("ADDR");
     app.add_option("--database", options.database,

@@ -17,18 +17,8 @@
 
 namespace {
 
-class OneStore : public server::StoreAccess {
-public:
-    explicit OneStore(std::unique_ptr<records::Store> store) : store_(std::move(store)) {}
-    records::Result<records::Store*> Acquire() override { return records::Result<records::Store*>::Ok(store_.get()); }
-    void Discard() override {}
-
-private:
-    std::unique_ptr<records::Store> store_;
-};
-
 struct Fixture {
-    std::unique_ptr<OneStore> store;
+    std::unique_ptr<server::OneStoreAccess> store;
     std::unique_ptr<server::RecordsApi> api;
     std::string secret;
 };
@@ -44,7 +34,7 @@ Fixture& Shared() {
             std::fprintf(stderr, "cannot open the store: %s\n", opened.message.c_str());
             std::abort();
         }
-        made.store = std::make_unique<OneStore>(std::move(*opened.value));
+        made.store = std::make_unique<server::OneStoreAccess>(std::move(*opened.value));
         server::ApiOptions options;
         options.requests = {0, 0};
         options.registrations = {0, 0};

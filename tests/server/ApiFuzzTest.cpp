@@ -12,17 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-// One real store for the calling thread.
-class OneStore : public StoreAccess {
-public:
-    explicit OneStore(std::unique_ptr<records::Store> store) : store_(std::move(store)) {}
-    records::Result<records::Store*> Acquire() override { return records::Result<records::Store*>::Ok(store_.get()); }
-    void Discard() override {}
-
-private:
-    std::unique_ptr<records::Store> store_;
-};
-
 // Seeded mutations of valid requests, and plain noise, never timing: the same requests every run.
 class Mutator {
 public:
@@ -82,7 +71,7 @@ TEST(ApiFuzz, MutatedAndRandomRequestsAlwaysGetAJsonAnswer) {
     TempFolder folder;
     auto opened = records::OpenStore(folder.File("fuzz.sqlite"));
     ASSERT_TRUE(opened) << opened.message;
-    OneStore store(std::move(*opened.value));
+    OneStoreAccess store(std::move(*opened.value));
     ApiOptions options;
     options.requests = {0, 0};
     options.registrations = {0, 0};

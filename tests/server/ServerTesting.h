@@ -15,33 +15,11 @@
 
 #include "server/RecordsServer.h"
 #include "support/records/PostgresCluster.h"
+#include "support/records/TempFolder.h"
 
 namespace server::testing {
 
-// A private temporary folder, removed with everything in it at the end. Prefers memory-backed /dev/shm, where the
-// synchronous writes of the stores cost little.
-class TempFolder {
-public:
-    explicit TempFolder(bool memory = true) {
-        const char* base = memory && std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : nullptr;
-        if (!base) base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-        std::string pattern = std::string(base) + "/vrrunner-records-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder in " + std::string(base));
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using records::testing::TempFolder;
 
 enum class Storage { sqlite, postgres };
 

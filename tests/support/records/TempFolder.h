@@ -8,12 +8,16 @@
 
 namespace records::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh private folder, removed with everything in it at the end. By default on memory-backed /dev/shm where it
+// exists, where the stores' synchronous writes cost little; `inMemory` false keeps it on the temporary folder's disk.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vrrunner-records-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    explicit TempFolder(bool inMemory = true) {
+        const std::filesystem::path base = inMemory && std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "vrrunner-records-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder in " + base.string());
         path_ = pattern;
     }
     ~TempFolder() {
@@ -25,6 +29,7 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string File(const std::string& name) const { return *this / name; }
 
 private:
     std::filesystem::path path_;
