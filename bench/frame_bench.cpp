@@ -49,6 +49,7 @@ game::RunOptions Options(int level) {
     o.prefsPath =
         (std::filesystem::temp_directory_path() / ("vrrunner-bench-prefs-" + std::to_string(level) + ".json")).string();
     std::filesystem::remove(o.prefsPath);
+    o.dataDir = (std::filesystem::temp_directory_path() / "vrrunner-bench-data").string();
     return o;
 }
 
@@ -152,6 +153,7 @@ std::unique_ptr<game::GameSession> RunningGame() {
     o.silentMusic = true;
     o.prefsPath = (std::filesystem::temp_directory_path() / "vrrunner-bench-prefs.json").string();
     std::filesystem::remove(o.prefsPath);
+    o.dataDir = (std::filesystem::temp_directory_path() / "vrrunner-bench-data").string();
     auto g = std::make_unique<game::GameSession>(o);
     std::string error;
     if (!g->Setup(error)) std::abort();

@@ -95,9 +95,11 @@ void BM_WorstFrameStartingLevel(benchmark::State& state) {
         o.level = level == 2 ? 1 : level;
         o.prefsPath = (folder.parent_path() / "vrrunner-synth-bench-prefs.json").string();
         std::filesystem::remove(o.prefsPath);
+        o.dataDir = (folder.parent_path() / "vrrunner-synth-bench-data").string();
         game::GameSession g(o);
         std::string error;
-        if (!g.Setup(error)) {
+        // The loading scene is not what is measured.
+        if (!g.Setup(error) || !g.FinishLoading(error)) {
             state.SkipWithError(error.c_str());
             break;
         }
