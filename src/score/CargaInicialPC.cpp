@@ -72,12 +72,12 @@ void CargaInicialPC::Update() {
 
 platform::Sequence CargaInicialPC::CargarEscena() {
     co_await platform::WaitForSeconds(kPausaFinal);
-    // Clears this scene, this component included: nothing of it is touched afterwards.
+    // The change clears this scene, this component included, at the end of the frame.
     platform::SceneManager::LoadScene(kEscenaSiguiente);
 }
 
 platform::Sequence CargaInicialPC::SinServicio() {
-    // Never within Start: a scene change there would pull the scene from under the frame's start pass.
+    // Game time counts from the game's start, so this waits out what is left of the 10 s.
     do {
         co_await platform::NextFrame{};
     } while (Time::time() < kEsperaSinServicio);
