@@ -107,12 +107,15 @@ bool GameSession::Setup(std::string& error, const std::function<void(platform::W
 bool GameSession::FinishLoading(std::string& error) {
     const double frame = 1.0 / options_.fps;
     const auto limit = static_cast<long long>(std::ceil(kLoadingSecondsLimit * options_.fps));
-    for (long long i = 0; i < limit && !mainSceneReady_; ++i) {
-        world_->Step(frame);
-        if (platform::SceneManager::activeScene() == MainScene::kName) OnMainSceneReady();
-    }
+    for (long long i = 0; i < limit && !mainSceneReady_; ++i) StepLoadingFrame(frame);
     if (!mainSceneReady_) error = "the loading scene did not reach the main scene";
     return mainSceneReady_;
+}
+
+void GameSession::StepLoadingFrame(double realSeconds) {
+    // The loading scene's frames are not the game's: no count, no trace, no events.
+    world_->Step(realSeconds);
+    if (platform::SceneManager::activeScene() == MainScene::kName) OnMainSceneReady();
 }
 
 void GameSession::OnMainSceneReady() {
@@ -124,7 +127,7 @@ void GameSession::OnMainSceneReady() {
     if (options_.level > 0 && PlayerVR::instance) PlayerVR::instance->nivelDeArranque = options_.level;
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
     if (options_.quality >= 0 && ManagerCalidad::instance) ManagerCalidad::instance->calidadDeArranque = options_.quality;
-    events_.Attach(eventsLog_);
+    events_.Attach(eventsLog_, loadingFrames_, timeOrigin_);
 }
 
 void GameSession::CreateRecordsService() {
@@ -168,9 +171,7 @@ void GameSession::StepFrame() { StepFrameOf(1.0 / options_.fps); }
 
 void GameSession::StepFrameOf(double realSeconds) {
     if (!mainSceneReady_) {
-        // The loading scene's frames are not the game's: no count, no trace, no events.
-        world_->Step(realSeconds);
-        if (platform::SceneManager::activeScene() == MainScene::kName) OnMainSceneReady();
+        StepLoadingFrame(realSeconds);
         return;
     }
     const double realBefore = scriptTime();

@@ -62,6 +62,8 @@ public:
 private:
     // The records service the options and the stored setting choose, none for "off".
     void CreateRecordsService();
+    // One frame of the loading scene; the main scene's arrival ends the loading.
+    void StepLoadingFrame(double realSeconds);
     // The level, quality and script options apply, and the events log starts.
     void OnMainSceneReady();
     // Real seconds a headless loading scene may take: its own limit is 60 s of game time, then half a second.

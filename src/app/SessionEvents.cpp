@@ -99,10 +99,10 @@ std::string_view SessionEvents::KindOf(const Enemigo& enemy) {
     return "enemy";
 }
 
-void SessionEvents::Attach(JsonLinesFile& log) {
+void SessionEvents::Attach(JsonLinesFile& log, std::int64_t frameOrigin, double timeOrigin) {
     log_ = &log;
-    frameOrigin_ = platform::Time::frameCount();
-    timeOrigin_ = platform::Time::unscaledTimeAsDouble();
+    frameOrigin_ = frameOrigin;
+    timeOrigin_ = timeOrigin;
     AttachRecords();
     PlayerVR* player = PlayerVR::instance;
     if (!player) return;

@@ -27,8 +27,9 @@ class Tramo;
 class SessionEvents {
 public:
     // Subscribes to the scene's player, its blasters and contacts (and, when `log` is open, its segment ring); with
-    // `log` closed only the counts are kept.
-    void Attach(JsonLinesFile& log);
+    // `log` closed only the counts are kept. A line's frame and time count from `frameOrigin` and `timeOrigin` (real
+    // seconds): the game's clock, which starts with the main scene.
+    void Attach(JsonLinesFile& log, std::int64_t frameOrigin, double timeOrigin);
     // Settles what the frame left open (a death and its cause, a refill); call after every frame.
     void EndFrame();
     // One line of the log: {"frame", "t" (real seconds), "type", then `fields`}.
@@ -77,8 +78,6 @@ public:
     static std::string_view KindOf(const Enemigo& enemy);
 
 private:
-    // Engine frames and real seconds before the game's first frame (the loading scene's): a line's frame and time
-    // count from the main scene, as the input script's do.
     std::int64_t frameOrigin_ = 0;
     double timeOrigin_ = 0;
     bool logging() const;
