@@ -7,6 +7,10 @@
 // lets a new autopilot (one per run) start the next run, so frames are counted across runs in one World and its
 // warmed pools. Frames between runs, and the first second of each later run, are neither timed nor counted.
 //
+// The drawn benchmarks add drawing to the autopilot's frames of level 30: one view of 1280x640 (Arg 1) beside a
+// headset's two eyes of 640x640 each from one draw list (Arg 2), on the same pixels; draw calls, frame cost and
+// allocations of the whole frame, drawing included.
+//
 // VR_FRAME_BENCH_TRACE=1 records the call stack of every allocation in a timed frame (those that end a run too) and
 // prints them, most frequent first, at the end of each benchmark.
 #include <benchmark/benchmark.h>
@@ -27,6 +31,7 @@
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/gl/OffscreenRenderer.h"
 
 #include "CountingAllocator.h"
 
@@ -144,6 +149,75 @@ void BM_AutopilotFrame(benchmark::State& state) {
     if (trace) PrintAllocationSites(stderr);
 }
 BENCHMARK(BM_AutopilotFrame)->Arg(16)->Arg(30)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawnFrame(benchmark::State& state) {
+    constexpr int kLevel = 30;
+    const int views = static_cast<int>(state.range(0));
+    platform::OffscreenRenderer offscreen;
+    std::string error;
+    if (!offscreen.Create(1280, 640, error)) {
+        state.SkipWithError(("no off-screen OpenGL: " + error).c_str());
+        return;
+    }
+    auto g = std::make_unique<game::GameSession>(Options(kLevel));
+    if (!g->Setup(error) || !StartRun(*g, kLevel)) {
+        state.SkipWithError("the autopilot did not start a run of the level");
+        return;
+    }
+    // A headset's eyes: 64 mm apart, their fields of view wider towards the temple.
+    platform::EyeView eyes[2];
+    eyes[0].position = {-0.032f, 0, 0};
+    eyes[0].angleLeft = -0.96f;
+    eyes[0].angleRight = 0.79f;
+    eyes[1].position = {0.032f, 0, 0};
+    eyes[1].angleLeft = -0.79f;
+    eyes[1].angleRight = 0.96f;
+    for (platform::EyeView& e : eyes) {
+        e.angleUp = 0.87f;
+        e.angleDown = -0.96f;
+    }
+    std::vector<std::uint8_t> pixels;
+    auto draw = [&] {
+        if (views == 1)
+            offscreen.Render(g->world());
+        else
+            offscreen.RenderEyes(g->world(), eyes);
+        offscreen.ReadRGBA(pixels);  // waits for the frame to finish
+    };
+    for (long long i = 0; i < kWarmUpFrames; ++i) {
+        g->StepFrame();
+        draw();
+        if (!Playing()) NextRun(*g, kLevel);
+    }
+    std::size_t allocations = 0;
+    long long frames = 0, drawCalls = 0, triangles = 0, culled = 0;
+    for (auto _ : state) {
+        const std::size_t before = gAllocations.load(std::memory_order_relaxed);
+        g->StepFrame();
+        draw();
+        const std::size_t made = gAllocations.load(std::memory_order_relaxed) - before;
+        if (Playing()) {
+            allocations += made;
+            const platform::RenderStats stats = offscreen.stats();
+            drawCalls += stats.drawCalls;
+            triangles += stats.triangles;
+            culled += stats.culled;
+            ++frames;
+        } else {
+            state.PauseTiming();
+            NextRun(*g, kLevel);
+            state.ResumeTiming();
+        }
+    }
+    const double n = static_cast<double>(std::max<long long>(1, frames));
+    state.counters["views"] = views;
+    state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls) / n;
+    state.counters["triangles_per_frame"] = static_cast<double>(triangles) / n;
+    state.counters["culled_per_frame"] = static_cast<double>(culled) / n;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["counted_frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_DrawnFrame)->Arg(1)->Arg(2)->Iterations(10300)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<game::GameSession> RunningGame() {
     game::RunOptions o;

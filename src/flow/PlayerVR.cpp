@@ -42,6 +42,7 @@ using platform::Time;
 using platform::Transform;
 using platform::Vector3;
 using platform::XR;
+using platform::XRNode;
 
 namespace {
 void SetActive(const platform::Ref<GameObject>& go, bool active) {
@@ -249,6 +250,8 @@ void PlayerVR::Empezar() {
 void PlayerVR::Morir() {
     if (estadoActual == muerto) return;
     TerminarPartidaSinCompletar();
+    // Both controllers shake: the one that holds the weapon, then the left one too.
+    Vibra(triggerManoIzquierda && !triggerManoDerecha ? XRNode::LeftHand : XRNode::RightHand, muerte);
     StartSequence(pantalla.EfectoMuerte(*this));
 }
 

@@ -160,8 +160,13 @@ void CrossbowShoot::Update() {
         }
         if (m_Animator) m_Animator->SetTrigger(kEnfriar);
         enfriandose = true;
+        if (PlayerVR* player = PlayerVR::instance) player->Vibra(Mano(), PlayerVR::recalentado);
         eventoRecalentado.Invoke(derecho);
     }
+}
+
+platform::XRNode CrossbowShoot::Mano() const {
+    return derecho ? platform::XRNode::RightHand : platform::XRNode::LeftHand;
 }
 
 void CrossbowShoot::Disparar() {
@@ -187,6 +192,7 @@ void CrossbowShoot::Disparar() {
     StartSequence(Explotar(hit));
     if (corutineDejarDeDisparar) StopSequence(corutineDejarDeDisparar);
     corutineDejarDeDisparar = StartSequence(dejarDispararYa());
+    if (player) player->Vibra(Mano(), PlayerVR::disparo);
     eventoDisparo.Invoke(derecho);
 }
 

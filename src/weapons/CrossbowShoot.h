@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Types.h"
+#include "platform/input/XR.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Material.h"
 
@@ -98,6 +99,8 @@ public:
 private:
     // The muzzle: posicionDisparo, or the blaster itself when it is unset.
     platform::Transform& Boca() const;
+    // The controller that holds this blaster, for its vibration.
+    platform::XRNode Mano() const;
     // The bullets' store: posicionAlmacen, or the blaster itself when it is unset.
     platform::Transform& Almacen() const;
     // Step E: what the hit does to the struck collider; returns the enemy it destroyed, if any.

@@ -19,6 +19,7 @@ struct State {
     std::size_t logSize = 0;
     std::size_t commandCount = 0;
     std::array<XR::NodeState, XR::kMaxNodeStates> nodeStates{};
+    XR::HapticOutput* output = nullptr;
 };
 
 State& S() {
@@ -78,6 +79,7 @@ bool XR::SendHapticBuffer(XRNode node, unsigned channel, std::span<const std::ui
     const bool delivered = device && device->supportsBuffer && channel < device->numChannels;
     Record({.node = node, .kind = HapticKind::Buffer, .channel = channel, .bufferLength = samples.size(),
             .delivered = delivered});
+    if (delivered && S().output) S().output->Buffer(node, channel, samples);
     return delivered;
 }
 
@@ -86,11 +88,14 @@ bool XR::SendHapticImpulse(XRNode node, unsigned channel, float amplitude, float
     const bool delivered = device && device->supportsImpulse && channel < device->numChannels;
     Record({.node = node, .kind = HapticKind::Impulse, .channel = channel, .amplitude = amplitude,
             .seconds = seconds, .delivered = delivered});
+    if (delivered && S().output) S().output->Impulse(node, channel, amplitude, seconds);
     return delivered;
 }
 
 void XR::StopHaptics(XRNode node) {
-    Record({.node = node, .kind = HapticKind::Stop, .delivered = Device(node) != nullptr});
+    const bool delivered = Device(node) != nullptr;
+    Record({.node = node, .kind = HapticKind::Stop, .delivered = delivered});
+    if (delivered && S().output) S().output->Stop(node);
 }
 
 void XR::SetEnabled(bool enabled) { S().enabled = enabled; }
@@ -100,6 +105,7 @@ void XR::SetNodePose(XRNode node, const Pose& pose) { S().poses[Index(node)] = p
 void XR::SetRemoteConnected(XRNode node, bool connected) { S().remotes[Index(node)] = connected; }
 void XR::SetHapticCapabilities(XRNode node, const HapticCapabilities& caps) { S().haptics[Index(node)] = caps; }
 void XR::RemoveHapticDevice(XRNode node) { S().haptics[Index(node)].reset(); }
+void XR::SetHapticOutput(HapticOutput* output) { S().output = output; }
 void XR::Reset() { S() = State{}; }
 
 std::span<const XR::HapticCommand> XR::hapticLog() { return {S().log.data(), S().logSize}; }

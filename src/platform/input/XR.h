@@ -49,6 +49,15 @@ public:
     };
     static constexpr std::size_t kMaxNodeStates = 3;
 
+    // Where delivered haptic commands go on a real headset; none on the desktop and in tests.
+    class HapticOutput {
+    public:
+        virtual ~HapticOutput() = default;
+        virtual void Buffer(XRNode node, unsigned channel, std::span<const std::uint8_t> samples) = 0;
+        virtual void Impulse(XRNode node, unsigned channel, float amplitude, float seconds) = 0;
+        virtual void Stop(XRNode node) = 0;
+    };
+
     static bool enabled();
     static const std::string& deviceModel();
     // One of the kPresence... / kPresent / kNotPresent values.
@@ -73,6 +82,8 @@ public:
     // Gives the node a haptic device with these capabilities.
     static void SetHapticCapabilities(XRNode node, const HapticCapabilities& caps);
     static void RemoveHapticDevice(XRNode node);
+    // Null detaches; Reset detaches too. The output must outlive its attachment.
+    static void SetHapticOutput(HapticOutput* output);
     // Back to the no-headset form, haptic log included.
     static void Reset();
 

@@ -381,3 +381,56 @@ TEST_F(Pictures, AnAlwaysOnTopSurfaceShowsThroughAWallCloserThanItIs) {
 }
 
 }  // namespace
+
+// Two eyes at the camera, each the left or right half of its field of view, must tile the one-view picture: the
+// off-centre projections, the shared draw list and the side-by-side placement all line up.
+TEST_F(Pictures, TwoHalfEyesTileTheOneViewPicture) {
+    BuildRoom();
+    offscreen.Render(world);
+    const ImageStats mono(offscreen.ReadRGBA(), kWidth, kHeight);
+    const float halfHeight = camera->fieldOfView * 0.5f * Mathf::Deg2Rad;
+    const float halfWidth = std::atan(std::tan(halfHeight) * kAspect);
+    EyeView eyes[2];
+    eyes[0].angleLeft = -halfWidth;
+    eyes[0].angleRight = 0;
+    eyes[1].angleLeft = 0;
+    eyes[1].angleRight = halfWidth;
+    for (EyeView& e : eyes) {
+        e.angleUp = halfHeight;
+        e.angleDown = -halfHeight;
+    }
+    offscreen.RenderEyes(world, eyes);
+    const ImageStats pair(offscreen.ReadRGBA(), kWidth, kHeight);
+    EXPECT_EQ(offscreen.stats().cameras, 1) << "one camera, gathered once for both eyes";
+    int same = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) same += Distance(mono.At(x, y), pair.At(x, y)) <= kByte;
+    EXPECT_GT(same, kWidth * kHeight * 98 / 100);
+}
+
+// Eyes 6.4 cm apart see a near object at different places: further right for the left eye.
+TEST_F(Pictures, EyesApartSeeANearObjectWithParallax) {
+    BuildRoom();
+    AddMesh(Mesh::Cube(), Make("Unlit", kMagenta), {0, 1.45f, 0.8f}, {0.1f, 0.1f, 0.1f});
+    EyeView eyes[2];
+    eyes[0].position = {-0.032f, 0, 0};
+    eyes[1].position = {0.032f, 0, 0};
+    for (EyeView& e : eyes) {
+        e.angleLeft = -0.6f;
+        e.angleRight = 0.6f;
+        e.angleUp = 0.6f;
+        e.angleDown = -0.6f;
+    }
+    offscreen.RenderEyes(world, eyes);
+    const ImageStats pair(offscreen.ReadRGBA(), kWidth, kHeight);
+    const int half = kWidth / 2;
+    const ImageStats::Rect left = pair.BoundsOfNear(kMagenta, kByte, {0, 0, half, kHeight});
+    const ImageStats::Rect right = pair.BoundsOfNear(kMagenta, kByte, {half, 0, half, kHeight});
+    ASSERT_GT(left.width, 0);
+    ASSERT_GT(right.width, 0);
+    const float leftCentre = static_cast<float>(left.x) + static_cast<float>(left.width) / 2;
+    const float rightCentre = static_cast<float>(right.x - half) + static_cast<float>(right.width) / 2;
+    // x / z = 0.032 / 0.8 on each side of centre, in a half-width of tan(0.6) over 80 pixels.
+    const float expected = 2 * 0.032f / 0.8f / std::tan(0.6f) * static_cast<float>(half) / 2;
+    EXPECT_NEAR(leftCentre - rightCentre, expected, 2.0f);
+}

@@ -41,6 +41,7 @@ namespace {
     X(PFNGLENABLEPROC, Enable)                                   \
     X(PFNGLDISABLEPROC, Disable)                                 \
     X(PFNGLVIEWPORTPROC, Viewport)                               \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
     X(PFNGLCLEARCOLORPROC, ClearColor)                           \
     X(PFNGLCLEARDEPTHPROC, ClearDepth)                           \
     X(PFNGLCLEARPROC, Clear)                                     \
@@ -407,6 +408,21 @@ struct Frustum {
     }
 };
 
+// Left-handed off-centre projection from the tangents of the eye's four half-angles, GL's -1..1 depth.
+Matrix4 EyeProjection(const EyeView& e, float nearPlane, float farPlane) {
+    const float l = std::tan(e.angleLeft), r = std::tan(e.angleRight);
+    const float u = std::tan(e.angleUp), d = std::tan(e.angleDown);
+    Matrix4 m(0.0f);
+    m[0][0] = 2 / (r - l);
+    m[1][1] = 2 / (u - d);
+    m[2][0] = -(r + l) / (r - l);
+    m[2][1] = -(u + d) / (u - d);
+    m[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    m[2][3] = 1;
+    m[3][2] = -2 * farPlane * nearPlane / (farPlane - nearPlane);
+    return m;
+}
+
 void Put(float* out, const Color& c) {
     out[0] = c.r;
     out[1] = c.g;
@@ -478,6 +494,7 @@ struct GLRenderer::Impl {
 
     // Reused every frame.
     std::vector<Camera*> cameras, targetCameras;
+    std::vector<Frustum> frusta;
     std::vector<DrawItem> opaque, transparent, onTop;  // onTop: Material::alwaysOnTop, drawn last without depth
     std::vector<Instance> instances;
     std::vector<const Light*> directional, points;
@@ -808,14 +825,30 @@ struct GLRenderer::Impl {
         if (bytes) gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
     }
 
+    // One picture of a camera: where it goes and how it looks.
+    struct Pass {
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+        Matrix4 view{1.0f}, projection{1.0f};
+        Vector3 eye{0.0f};
+        Quaternion rotation{1, 0, 0, 0};
+    };
+    Pass MonoPass(const Camera& camera, GLuint framebuffer, int width, int height) const;
+    std::vector<Pass> eyePasses;
+
     void Render(World& world, int width, int height);
+    void RenderEyes(World& world, std::span<const EyeView> eyes);
     void RenderTargets(World& world);
-    void RenderCamera(World& world, Camera& camera, int width, int height);
+    // What the camera sees is gathered once and drawn into every pass.
+    void RenderCamera(World& world, Camera& camera, std::span<const Pass> passes);
     bool ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out);
     // `base`: index of the first item's values in the instance buffer.
     void DrawMeshes(const std::vector<DrawItem>& items, bool blended, std::size_t base);
-    void DrawText(World& world, const Camera& camera, const Frustum& frustum);
-    void DrawSprites(const Camera& camera);
+    // Text glyphs, then alpha-blended sprites, then additive ones, into `sprites`: the ends of each range.
+    void BuildText(World& world, const Camera& camera, std::span<const Frustum> frusta);
+    void BuildSprites(const Camera& camera, const Quaternion& rotation, const Vector3& eye);
+    void DrawTextAndSprites();
+    std::size_t textEnd = 0, spriteSplit = 0;
     void DrawOverlays(World& world);
 };
 
@@ -850,7 +883,10 @@ void GLRenderer::Impl::Render(World& world, int width, int height) {
         gl.ClearDepth(1);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : cameras) RenderCamera(world, *c, width, height);
+    for (Camera* c : cameras) {
+        const Pass pass = MonoPass(*c, static_cast<GLuint>(screen), width, height);
+        RenderCamera(world, *c, {&pass, 1});
+    }
     DrawOverlays(world);
     gl.BindVertexArray(0);
     gl.UseProgram(0);
@@ -884,9 +920,9 @@ void GLRenderer::Impl::RenderTargets(World& world) {
         if (target.width() <= 0 || target.height() <= 0) continue;
         GpuTexture& t = Prepare(c->targetTexture);
         if (!PrepareFramebuffer(t)) continue;
-        gl.Viewport(0, 0, t.width, t.height);
         drawingInto = t.name;
-        RenderCamera(world, *c, t.width, t.height);
+        const Pass pass = MonoPass(*c, t.framebuffer, t.width, t.height);
+        RenderCamera(world, *c, {&pass, 1});
         drawingInto = 0;
     }
 }
@@ -913,61 +949,105 @@ bool GLRenderer::Impl::ReadTexture(const TexturePtr& texture, std::vector<std::u
     return true;
 }
 
-void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int height) {
-    ++stats.cameras;
-    RenderRegistry& registry = RenderRegistry::Of(world);
-    RenderSettings& settings = world.GetOrCreate<RenderSettings>();
+GLRenderer::Impl::Pass GLRenderer::Impl::MonoPass(const Camera& camera, GLuint framebuffer, int width,
+                                                  int height) const {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float nearPlane = std::max(1e-4f, camera.nearClipPlane);
     const float farPlane = std::max(nearPlane * 1.001f, camera.farClipPlane);
+    Pass pass;
+    pass.framebuffer = framebuffer;
+    pass.width = width;
+    pass.height = height;
     // Left-handed view and projection: +z into the screen, which is already how GL's clip space looks.
-    const Matrix4 view = camera.worldToCameraMatrix();
-    const Matrix4 projection = glm::perspectiveLH_NO(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad,
-                                                     aspect, nearPlane, farPlane);
-    const Matrix4 viewProjection = projection * view;
-    const Frustum frustum(viewProjection);
-    const Vector3 eye = camera.transform().position();
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = glm::perspectiveLH_NO(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad, aspect,
+                                            nearPlane, farPlane);
+    pass.eye = camera.transform().position();
+    pass.rotation = camera.transform().rotation();
+    return pass;
+}
 
+void GLRenderer::Impl::RenderEyes(World& world, std::span<const EyeView> eyes) {
+    stats = {};
+    ++frame;
+    if (!ready || eyes.empty()) return;
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_TRUE);
-    gl.ClearDepth(1);
-    const Color& bg = camera.backgroundColor;
-    const Material* skybox = camera.skybox ? camera.skybox.get() : settings.skybox.get();
-    bool drawSky = camera.clearFlags == Camera::ClearFlags::Skybox && skybox;
-    switch (camera.clearFlags) {
-        case Camera::ClearFlags::Skybox:
-        case Camera::ClearFlags::SolidColor:
-            gl.ClearColor(bg.r, bg.g, bg.b, 1);
-            gl.Clear((drawSky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
-            break;
-        case Camera::ClearFlags::Depth:
-            gl.Clear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case Camera::ClearFlags::Nothing:
-            break;
-    }
-    if (drawSky) {
-        RenderSettings::SkyColors sc = RenderSettings::SkyColorsOf(*skybox);
-        gl.UseProgram(skyProgram);
-        Matrix4 inverse = glm::inverse(viewProjection);
-        gl.UniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-        const float top[3] = {sc.top.r, sc.top.g, sc.top.b}, horizon[3] = {sc.horizon.r, sc.horizon.g, sc.horizon.b};
-        gl.Uniform3fv(sky.top, 1, top);
-        gl.Uniform3fv(sky.horizon, 1, horizon);
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Disable(GL_CULL_FACE);
-        gl.DepthMask(GL_FALSE);
-        gl.BindVertexArray(emptyVao);
-        gl.DrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        ++stats.triangles;
-        gl.Enable(GL_CULL_FACE);
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthMask(GL_TRUE);
-    }
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_BACK);
+    gl.Enable(GL_CULL_FACE);
 
-    // A picture in a texture stays opaque where the clear or the sky made it so: blended surfaces must not thin
-    // its alpha.
-    if (drawingInto) gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    RenderTargets(world);
+    RenderRegistry& registry = RenderRegistry::Of(world);
+    cameras.clear();
+    for (Camera* c : registry.cameras)
+        if (!c->targetTexture) cameras.push_back(c);
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
+    });
+    if (cameras.empty())
+        for (const EyeView& e : eyes) {
+            gl.BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
+            gl.Viewport(0, 0, e.width, e.height);
+            gl.ClearColor(0, 0, 0, 1);
+            gl.ClearDepth(1);
+            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    eyePasses.resize(eyes.size());
+    for (Camera* c : cameras) {
+        const Transform& t = c->transform();
+        const float nearPlane = std::max(1e-4f, c->nearClipPlane);
+        const float farPlane = std::max(nearPlane * 1.001f, c->farClipPlane);
+        for (std::size_t i = 0; i < eyes.size(); ++i) {
+            const EyeView& e = eyes[i];
+            Pass& pass = eyePasses[i];
+            pass.framebuffer = e.framebuffer;
+            pass.width = e.width;
+            pass.height = e.height;
+            pass.rotation = t.rotation() * e.rotation;
+            pass.eye = t.position() + t.rotation() * e.position;
+            pass.view = glm::mat4_cast(glm::conjugate(pass.rotation)) * glm::translate(Matrix4(1.0f), -pass.eye);
+            pass.projection = EyeProjection(e, nearPlane, farPlane);
+        }
+        RenderCamera(world, *c, eyePasses);
+    }
+    for (const EyeView& e : eyes) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
+        gl.Viewport(0, 0, e.width, e.height);
+        DrawOverlays(world);
+    }
+    gl.BindVertexArray(0);
+    gl.UseProgram(0);
+    if (frame % 600 == 0) {
+        Collect(meshes);
+        Collect(textures);
+    }
+    if (GLenum e = gl.GetError(); e != GL_NO_ERROR && !reportedError) {
+        reportedError = true;
+        Log::Warning("renderer: GL error 0x", std::hex, e, " during a frame");
+    }
+}
+
+void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, std::span<const Pass> passes) {
+    ++stats.cameras;
+    RenderRegistry& registry = RenderRegistry::Of(world);
+    RenderSettings& settings = world.GetOrCreate<RenderSettings>();
+    frusta.clear();
+    Vector3 eye(0.0f);
+    for (const Pass& pass : passes) {
+        frusta.emplace_back(pass.projection * pass.view);
+        eye += pass.eye;
+    }
+    // Distances and the nearest lights are measured from between the eyes.
+    eye /= static_cast<float>(passes.size());
+    auto seen = [&](const Bounds& b) {
+        for (const Frustum& f : frusta)
+            if (f.Intersects(b)) return true;
+        return false;
+    };
 
     // What the camera sees.
     opaque.clear();
@@ -977,7 +1057,7 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
         const Mesh* m = r->mesh.get();
         if (!m || m->indices.empty() || !camera.Sees(r->gameObject().layer)) continue;
         Bounds b = r->bounds();
-        if (!frustum.Intersects(b)) {
+        if (!seen(b)) {
             ++stats.culled;
             continue;
         }
@@ -1047,7 +1127,6 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     const float fogColor[3] = {settings.fogColor.r, settings.fogColor.g, settings.fogColor.b};
     const float fog[3] = {settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f};
     const float ambient[3] = {settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b};
-    const float eyeArray[3] = {eye.x, eye.y, eye.z};
 
     // Per-instance values, opaque then transparent, each material read once per run of equal materials.
     instances.clear();
@@ -1084,49 +1163,98 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, int width, int
     build(transparent);
     build(onTop);
     Stream(gl, instanceBuffer, instanceCapacity, instances);
+    sprites.clear();
+    BuildText(world, camera, frusta);
+    BuildSprites(camera, passes[0].rotation, eye);
+    if (!sprites.empty()) Stream(gl, spriteBuffer, spriteCapacity, sprites);
 
-    gl.UseProgram(meshProgram);
-    gl.UniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    gl.Uniform3fv(mesh.cameraPosition, 1, eyeArray);
-    gl.Uniform3fv(mesh.ambient, 1, ambient);
-    gl.Uniform1i(mesh.directionalCount, directionalCount);
-    gl.Uniform3fv(mesh.directionalDirection, kMaxDirectional, dirDirection);
-    gl.Uniform3fv(mesh.directionalColor, kMaxDirectional, dirColor);
-    gl.Uniform1i(mesh.pointCount, pointCount);
-    gl.Uniform4fv(mesh.pointPositionRange, kMaxPoint, pointPosition);
-    gl.Uniform3fv(mesh.pointColor, kMaxPoint, pointColor);
-    gl.Uniform3fv(mesh.fogColor, 1, fogColor);
-    gl.Uniform3fv(mesh.fog, 1, fog);
-    gl.Disable(GL_BLEND);
-    gl.DepthMask(GL_TRUE);
-    DrawMeshes(opaque, false, 0);
-    gl.Enable(GL_BLEND);
-    gl.DepthMask(GL_FALSE);
-    DrawMeshes(transparent, true, opaque.size());
+    for (const Pass& pass : passes) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
+        gl.Viewport(0, 0, pass.width, pass.height);
+        const Matrix4 viewProjection = pass.projection * pass.view;
+        const float eyeArray[3] = {pass.eye.x, pass.eye.y, pass.eye.z};
+        gl.DepthMask(GL_TRUE);
+        gl.ClearDepth(1);
+        const Color& bg = camera.backgroundColor;
+        const Material* skybox = camera.skybox ? camera.skybox.get() : settings.skybox.get();
+        bool drawSky = camera.clearFlags == Camera::ClearFlags::Skybox && skybox;
+        switch (camera.clearFlags) {
+            case Camera::ClearFlags::Skybox:
+            case Camera::ClearFlags::SolidColor:
+                gl.ClearColor(bg.r, bg.g, bg.b, 1);
+                gl.Clear((drawSky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::Depth:
+                gl.Clear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::Nothing:
+                break;
+        }
+        if (drawSky) {
+            RenderSettings::SkyColors sc = RenderSettings::SkyColorsOf(*skybox);
+            gl.UseProgram(skyProgram);
+            Matrix4 inverse = glm::inverse(viewProjection);
+            gl.UniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+            const float top[3] = {sc.top.r, sc.top.g, sc.top.b}, horizon[3] = {sc.horizon.r, sc.horizon.g, sc.horizon.b};
+            gl.Uniform3fv(sky.top, 1, top);
+            gl.Uniform3fv(sky.horizon, 1, horizon);
+            gl.Disable(GL_DEPTH_TEST);
+            gl.Disable(GL_CULL_FACE);
+            gl.DepthMask(GL_FALSE);
+            gl.BindVertexArray(emptyVao);
+            gl.DrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            ++stats.triangles;
+            gl.Enable(GL_CULL_FACE);
+            gl.Enable(GL_DEPTH_TEST);
+            gl.DepthMask(GL_TRUE);
+        }
+        // A picture in a texture stays opaque where the clear or the sky made it so: blended surfaces must not thin
+        // its alpha.
+        if (drawingInto) gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
-    for (GLuint p : {textProgram, particleProgram}) {
-        gl.UseProgram(p);
-        bool isText = p == textProgram;
-        gl.UniformMatrix4fv(isText ? text.viewProjection : particle.viewProjection, 1, GL_FALSE,
-                            glm::value_ptr(viewProjection));
-        gl.Uniform3fv(isText ? text.cameraPosition : particle.cameraPosition, 1, eyeArray);
-        gl.Uniform3fv(isText ? text.fogColor : particle.fogColor, 1, fogColor);
-        gl.Uniform3fv(isText ? text.fog : particle.fog, 1, fog);
-    }
-    gl.Disable(GL_CULL_FACE);  // text and sprites show from both sides
-    DrawText(world, camera, frustum);
-    DrawSprites(camera);
-    gl.Enable(GL_CULL_FACE);
-    if (!onTop.empty()) {
-        // Screen effects just ahead of the eye stay visible even with a wall closer than they are.
         gl.UseProgram(meshProgram);
-        gl.Disable(GL_DEPTH_TEST);
-        DrawMeshes(onTop, true, opaque.size() + transparent.size());
-        gl.Enable(GL_DEPTH_TEST);
+        gl.UniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        gl.Uniform3fv(mesh.cameraPosition, 1, eyeArray);
+        gl.Uniform3fv(mesh.ambient, 1, ambient);
+        gl.Uniform1i(mesh.directionalCount, directionalCount);
+        gl.Uniform3fv(mesh.directionalDirection, kMaxDirectional, dirDirection);
+        gl.Uniform3fv(mesh.directionalColor, kMaxDirectional, dirColor);
+        gl.Uniform1i(mesh.pointCount, pointCount);
+        gl.Uniform4fv(mesh.pointPositionRange, kMaxPoint, pointPosition);
+        gl.Uniform3fv(mesh.pointColor, kMaxPoint, pointColor);
+        gl.Uniform3fv(mesh.fogColor, 1, fogColor);
+        gl.Uniform3fv(mesh.fog, 1, fog);
+        gl.Disable(GL_BLEND);
+        gl.DepthMask(GL_TRUE);
+        DrawMeshes(opaque, false, 0);
+        gl.Enable(GL_BLEND);
+        gl.DepthMask(GL_FALSE);
+        DrawMeshes(transparent, true, opaque.size());
+
+        for (GLuint p : {textProgram, particleProgram}) {
+            gl.UseProgram(p);
+            bool isText = p == textProgram;
+            gl.UniformMatrix4fv(isText ? text.viewProjection : particle.viewProjection, 1, GL_FALSE,
+                                glm::value_ptr(viewProjection));
+            gl.Uniform3fv(isText ? text.cameraPosition : particle.cameraPosition, 1, eyeArray);
+            gl.Uniform3fv(isText ? text.fogColor : particle.fogColor, 1, fogColor);
+            gl.Uniform3fv(isText ? text.fog : particle.fog, 1, fog);
+        }
+        gl.Disable(GL_CULL_FACE);  // text and sprites show from both sides
+        DrawTextAndSprites();
+        gl.Enable(GL_CULL_FACE);
+        if (!onTop.empty()) {
+            // Screen effects just ahead of the eye stay visible even with a wall closer than they are.
+            gl.UseProgram(meshProgram);
+            gl.Disable(GL_DEPTH_TEST);
+            DrawMeshes(onTop, true, opaque.size() + transparent.size());
+            gl.Enable(GL_DEPTH_TEST);
+        }
+        gl.DepthMask(GL_TRUE);
+        gl.Disable(GL_BLEND);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
-    gl.DepthMask(GL_TRUE);
-    gl.Disable(GL_BLEND);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GLRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool blended, std::size_t base) {
@@ -1172,7 +1300,8 @@ void GLRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool blend
     }
 }
 
-void GLRenderer::Impl::DrawText(World& world, const Camera& camera, const Frustum& frustum) {
+void GLRenderer::Impl::BuildText(World& world, const Camera& camera, std::span<const Frustum> frusta) {
+    textEnd = sprites.size();
     if (!fontsReady) return;
     RenderRegistry& registry = RenderRegistry::Of(world);
     quads.clear();
@@ -1184,8 +1313,8 @@ void GLRenderer::Impl::DrawText(World& world, const Camera& camera, const Frustu
         layout.Layout(fonts, t->text, t->anchor, t->alignment, t->lineSpacing, quads);
         float em = t->emSize();
         // A block around the text, em sized, in the object's space: skip it when the camera cannot see it.
-        Bounds local{{0, 0, 0}, {layout.width() * em + em, layout.height() * em + em, em}};
-        if (!frustum.Intersects(local.Transformed(m))) {
+        const Bounds block = Bounds{{0, 0, 0}, {layout.width() * em + em, layout.height() * em + em, em}}.Transformed(m);
+        if (std::none_of(frusta.begin(), frusta.end(), [&](const Frustum& f) { return f.Intersects(block); })) {
             quads.resize(first);
             continue;
         }
@@ -1208,7 +1337,6 @@ void GLRenderer::Impl::DrawText(World& world, const Camera& camera, const Frustu
         atlasWidth = fonts.width();
         atlasHeight = fonts.height();
     }
-    sprites.clear();
     const float su = 1.0f / static_cast<float>(atlasWidth), sv = 1.0f / static_cast<float>(atlasHeight);
     for (const TextRun& run : runs) {
         for (std::size_t q = run.first; q < run.first + run.count; ++q) {
@@ -1225,28 +1353,14 @@ void GLRenderer::Impl::DrawText(World& world, const Camera& camera, const Frustu
                                    0});
         }
     }
-    Stream(gl, spriteBuffer, spriteCapacity, sprites);
-    gl.UseProgram(textProgram);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, atlasTexture);
-    gl.Uniform1i(text.atlas, 0);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.DepthMask(GL_FALSE);
-    gl.BindVertexArray(spriteVao);
-    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites.size()));
-    ++stats.drawCalls;
-    stats.triangles += static_cast<std::int64_t>(sprites.size() / 3);
+    textEnd = sprites.size();
 }
 
-void GLRenderer::Impl::DrawSprites(const Camera& camera) {
+void GLRenderer::Impl::BuildSprites(const Camera& camera, const Quaternion& rotation, const Vector3& eye) {
     RenderRegistry& registry = RenderRegistry::Of(camera.world());
-    const Quaternion rotation = camera.transform().rotation();
     const Vector3 right = rotation * Vector3(1, 0, 0), up = rotation * Vector3(0, 1, 0);
-    const Vector3 eye = camera.transform().position();
-    sprites.clear();
-    // Alpha-blended sprites first, additive ones after them: [0, split) and [split, end).
-    std::size_t split = 0;
+    // Alpha-blended sprites first, additive ones after them: [textEnd, split) and [split, end).
+    std::size_t split = textEnd;
     for (int pass = 0; pass < 2; ++pass) {
         const bool additivePass = pass == 1;
         auto modeOf = [&](const MaterialPtr& m) { return !m || m->renderMode == Material::RenderMode::Additive; };
@@ -1327,13 +1441,29 @@ void GLRenderer::Impl::DrawSprites(const Camera& camera) {
         }
         if (pass == 0) split = sprites.size();
     }
-    if (sprites.empty()) return;
-    Stream(gl, spriteBuffer, spriteCapacity, sprites);
+    spriteSplit = split;
+}
+
+void GLRenderer::Impl::DrawTextAndSprites() {
+    if (textEnd > 0) {
+        gl.UseProgram(textProgram);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, atlasTexture);
+        gl.Uniform1i(text.atlas, 0);
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.DepthMask(GL_FALSE);
+        gl.BindVertexArray(spriteVao);
+        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textEnd));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<std::int64_t>(textEnd / 3);
+    }
+    if (sprites.size() == textEnd) return;
     gl.UseProgram(particleProgram);
     gl.BindVertexArray(spriteVao);
     gl.Enable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
-    const std::size_t ranges[2][2] = {{0, split}, {split, sprites.size()}};
+    const std::size_t ranges[2][2] = {{textEnd, spriteSplit}, {spriteSplit, sprites.size()}};
     for (int pass = 0; pass < 2; ++pass) {
         auto [from, to] = std::pair(ranges[pass][0], ranges[pass][1]);
         if (from == to) continue;
@@ -1394,6 +1524,27 @@ bool GLRenderer::Initialize(GLProcLoader loader, std::string& error) {
 void GLRenderer::Shutdown() { impl_->Shutdown(); }
 bool GLRenderer::initialized() const { return impl_->ready; }
 void GLRenderer::Render(World& world, int width, int height) { impl_->Render(world, width, height); }
+void GLRenderer::RenderEyes(World& world, std::span<const EyeView> eyes) { impl_->RenderEyes(world, eyes); }
+
+void GLRenderer::Mirror(const EyeView& eye, unsigned framebuffer, int width, int height) {
+    Impl& i = *impl_;
+    if (!i.ready || eye.width <= 0 || eye.height <= 0 || width <= 0 || height <= 0) return;
+    // The eye's whole picture, as large as fits, centred on black.
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(eye.width),
+                                 static_cast<float>(height) / static_cast<float>(eye.height));
+    const int w = static_cast<int>(static_cast<float>(eye.width) * scale);
+    const int h = static_cast<int>(static_cast<float>(eye.height) * scale);
+    const int x = (width - w) / 2, y = (height - h) / 2;
+    i.gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    i.gl.Viewport(0, 0, width, height);
+    i.gl.Disable(GL_SCISSOR_TEST);
+    i.gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    i.gl.ClearColor(0, 0, 0, 1);
+    i.gl.Clear(GL_COLOR_BUFFER_BIT);
+    i.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, eye.framebuffer);
+    i.gl.BlitFramebuffer(0, 0, eye.width, eye.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    i.gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
 bool GLRenderer::ReadTexture(const TexturePtr& texture, std::vector<std::uint8_t>& out) {
     return impl_->ReadTexture(texture, out);
 }

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +77,7 @@ EGLDisplay OpenDisplay(std::string& error) {
 struct OffscreenRenderer::Impl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
+    EGLConfig config = EGL_NO_CONFIG_KHR;
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     GLRenderer renderer;
@@ -92,6 +95,51 @@ struct OffscreenRenderer::Impl {
     PFNGLREADPIXELSPROC ReadPixels = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
     PFNGLREADBUFFERPROC ReadBuffer = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+
+    // A headset's eyes drawn here, side by side: a framebuffer each, made at the first stereo frame.
+    struct Eye {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+    };
+    std::array<Eye, 4> eyes{};
+    std::size_t eyeCount = 0;
+    std::array<EyeView, 4> eyeViews{};
+
+    void DestroyEyes() {
+        for (std::size_t i = 0; i < eyeCount; ++i) {
+            DeleteFramebuffers(1, &eyes[i].framebuffer);
+            DeleteRenderbuffers(1, &eyes[i].color);
+            DeleteRenderbuffers(1, &eyes[i].depth);
+            eyes[i] = {};
+        }
+        eyeCount = 0;
+    }
+
+    bool MakeEyes(std::size_t n) {
+        if (eyeCount == n) return true;
+        DestroyEyes();
+        const int w = width / static_cast<int>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Eye& e = eyes[i];
+            GenFramebuffers(1, &e.framebuffer);
+            BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
+            GenRenderbuffers(1, &e.color);
+            BindRenderbuffer(GL_RENDERBUFFER, e.color);
+            RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, height);
+            FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, e.color);
+            GenRenderbuffers(1, &e.depth);
+            BindRenderbuffer(GL_RENDERBUFFER, e.depth);
+            RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, height);
+            FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, e.depth);
+            eyeCount = i + 1;
+            if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::Warning("off-screen: cannot make a ", w, "x", height, " eye");
+                DestroyEyes();
+                return false;
+            }
+        }
+        return true;
+    }
 
     bool MakeCurrent() {
         return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
@@ -101,6 +149,7 @@ struct OffscreenRenderer::Impl {
         if (context != EGL_NO_CONTEXT) {
             if (MakeCurrent()) {
                 renderer.Shutdown();
+                DestroyEyes();
                 if (framebuffer) DeleteFramebuffers(1, &framebuffer);
                 if (colorBuffer) DeleteRenderbuffers(1, &colorBuffer);
                 if (depthBuffer) DeleteRenderbuffers(1, &depthBuffer);
@@ -111,6 +160,7 @@ struct OffscreenRenderer::Impl {
         }
         framebuffer = colorBuffer = depthBuffer = 0;
         display = EGL_NO_DISPLAY;
+        config = EGL_NO_CONFIG_KHR;
     }
 
     bool Create(int w, int h, std::string& error) {
@@ -128,7 +178,6 @@ struct OffscreenRenderer::Impl {
             EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
             EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-        EGLConfig config = EGL_NO_CONFIG_KHR;
         if (!extensions || !std::strstr(extensions, "EGL_KHR_no_config_context")) {
             const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
             EGLint count = 0;
@@ -158,9 +207,10 @@ struct OffscreenRenderer::Impl {
         ReadPixels = Load<PFNGLREADPIXELSPROC>("glReadPixels");
         PixelStorei = Load<PFNGLPIXELSTOREIPROC>("glPixelStorei");
         ReadBuffer = Load<PFNGLREADBUFFERPROC>("glReadBuffer");
+        BlitFramebuffer = Load<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
         if (!GenFramebuffers || !DeleteFramebuffers || !BindFramebuffer || !GenRenderbuffers || !DeleteRenderbuffers ||
             !BindRenderbuffer || !RenderbufferStorage || !FramebufferRenderbuffer || !CheckFramebufferStatus ||
-            !ReadPixels || !PixelStorei || !ReadBuffer) {
+            !ReadPixels || !PixelStorei || !ReadBuffer || !BlitFramebuffer) {
             error = "the GL context lacks framebuffer objects";
             return false;
         }
@@ -203,6 +253,27 @@ void OffscreenRenderer::Render(World& world) {
     if (!created() || !m.MakeCurrent()) return;
     m.BindFramebuffer(GL_FRAMEBUFFER, m.framebuffer);
     m.renderer.Render(world, m.width, m.height);
+}
+
+void OffscreenRenderer::RenderEyes(World& world, std::span<const EyeView> eyes) {
+    Impl& m = *impl_;
+    const std::size_t n = std::min(eyes.size(), m.eyes.size());
+    if (!created() || n == 0 || !m.MakeCurrent() || !m.MakeEyes(n)) return;
+    const int w = m.width / static_cast<int>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        m.eyeViews[i] = eyes[i];
+        m.eyeViews[i].framebuffer = m.eyes[i].framebuffer;
+        m.eyeViews[i].width = w;
+        m.eyeViews[i].height = m.height;
+    }
+    m.renderer.RenderEyes(world, {m.eyeViews.data(), n});
+    m.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m.framebuffer);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = static_cast<int>(i) * w;
+        m.BindFramebuffer(GL_READ_FRAMEBUFFER, m.eyes[i].framebuffer);
+        m.BlitFramebuffer(0, 0, w, m.height, x, 0, x + w, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    m.BindFramebuffer(GL_FRAMEBUFFER, m.framebuffer);
 }
 
 std::vector<std::uint8_t> OffscreenRenderer::ReadRGBA() {
@@ -252,5 +323,9 @@ int OffscreenRenderer::width() const { return impl_->width; }
 int OffscreenRenderer::height() const { return impl_->height; }
 RenderStats OffscreenRenderer::stats() const { return impl_->renderer.stats(); }
 GLRenderer& OffscreenRenderer::renderer() { return impl_->renderer; }
+void* OffscreenRenderer::eglDisplay() const { return created() ? impl_->display : nullptr; }
+void* OffscreenRenderer::eglConfig() const { return created() ? impl_->config : nullptr; }
+void* OffscreenRenderer::eglContext() const { return created() ? impl_->context : nullptr; }
+void* OffscreenRenderer::glProcAddress(const char* name) { return EglLoader(name); }
 
 }  // namespace platform

@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/render/RenderStats.h"
 #include "platform/render/Texture.h"
+#include "platform/render/gl/GLRenderer.h"
 
 namespace platform {
 
@@ -27,6 +29,9 @@ public:
     bool created() const;
 
     void Render(World& world);
+    // A headset's eyes side by side across the picture, left eye first, each a fraction of the width: every screen
+    // camera drawn once per eye from the eye's pose and field of view (the views' framebuffers and sizes are ignored).
+    void RenderEyes(World& world, std::span<const EyeView> eyes);
     // The last frame, width * height * 4 bytes, top row first, alpha always 255.
     std::vector<std::uint8_t> ReadRGBA();
     void ReadRGBA(std::vector<std::uint8_t>& out);
@@ -38,6 +43,14 @@ public:
     int height() const;
     RenderStats stats() const;
     GLRenderer& renderer();
+
+    // The EGL objects behind the context (EGLDisplay, EGLConfig, EGLContext), for an XR session to draw with; null
+    // before Create. The config is null where EGL takes contexts without one (EGL_KHR_no_config_context).
+    void* eglDisplay() const;
+    void* eglConfig() const;
+    void* eglContext() const;
+    // eglGetProcAddress: the GL loader of this context.
+    static void* glProcAddress(const char* name);
 
 private:
     struct Impl;
