@@ -189,13 +189,16 @@ void BM_DrawnFrame(benchmark::State& state) {
         draw();
         if (!Playing()) NextRun(*g, kLevel);
     }
+    const bool trace = std::getenv("VR_FRAME_BENCH_TRACE") != nullptr;
     std::size_t allocations = 0;
     long long frames = 0, drawCalls = 0, triangles = 0, culled = 0;
     for (auto _ : state) {
+        gTraceAllocations.store(trace, std::memory_order_relaxed);
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);
         g->StepFrame();
         draw();
         const std::size_t made = gAllocations.load(std::memory_order_relaxed) - before;
+        gTraceAllocations.store(false, std::memory_order_relaxed);
         if (Playing()) {
             allocations += made;
             const platform::RenderStats stats = offscreen.stats();
@@ -216,6 +219,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.counters["culled_per_frame"] = static_cast<double>(culled) / n;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["counted_frames"] = static_cast<double>(frames);
+    if (trace) PrintAllocationSites(stderr);
 }
 BENCHMARK(BM_DrawnFrame)->Arg(1)->Arg(2)->Iterations(10300)->Unit(benchmark::kMicrosecond);
 

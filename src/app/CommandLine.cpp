@@ -131,6 +131,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
                        "Your name on the leaderboards for this launch (the stored setting \"recordsNombre\" and then "
                        "your login name otherwise)")
             ->type_name("NAME");
+    auto* xrOpt = app.add_flag("--xr", o.xr,
+                               "Headless: play on the OpenXR runtime (drawn with EGL); a window tries it by itself");
+    auto* noXrOpt = app.add_flag("--no-xr", o.noXr, "A window stays on the desktop even with a headset");
     auto* dataOpt =
         app.add_option("--data", o.dataDir, "Folder of the records files instead of $XDG_DATA_HOME/vrrunner")
             ->type_name("DIR");
@@ -194,6 +197,10 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunOpt
         if (const std::string problem = records::NameProblem(o.recordsName); !problem.empty())
             check.Fail("--records-name: " + problem + " (got '" +
                        platform::Printable::Excerpt(o.recordsName, kShownChars) + "')");
+    if (*xrOpt && *noXrOpt) check.Fail("--xr and --no-xr exclude each other");
+    if (*xrOpt && o.autopilot) check.Fail("--autopilot aims with the desktop view and cannot play with --xr");
+    if (*xrOpt && (!o.screenshot.empty() || !o.screenshotTv.empty()))
+        check.Fail("--screenshot draws the desktop view; with --xr the runtime takes the pictures");
     if (!check.problem.empty()) {
         message = "vrrunner: " + check.problem;
         exitCode = 2;

@@ -13,12 +13,17 @@
 #include "app/GameSession.h"
 #include "app/TvInset.h"
 #include "app/WindowRenderSystem.h"
+#include "app/XRFrameSystem.h"
+#include "app/XRGame.h"
+#include "app/XRHeadTracking.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioOutputSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/SDLInputSource.h"
+#include "platform/input/XR.h"
+#include "platform/input/openxr/OpenXRSession.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/gl/GLRenderer.h"
 
@@ -70,25 +75,50 @@ int DesktopGame::Run() {
             status = 1;
         } else {
             Log::Info("drawing with ", renderer.rendererName());
-            GameSession session(options_);
-            platform::SDLInputSource* sdlInput = nullptr;
-            bool ok = session.Setup(error, [&](platform::World& world) {
-                sdlInput = &world.AddSystem(std::make_unique<platform::SDLInputSource>(world));
-                // The autopilot turns the head itself to aim.
-                if (!options_.autopilot) world.AddSystem(std::make_unique<DesktopHeadControl>(world));
-                world.AddSystem(std::make_unique<Crosshair>(world));
-                world.AddSystem(std::make_unique<TvInset>(world, window));
-                world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
-                    world, platform::AudioDevice::Open(!options_.mute)));
-                world.AddSystem(std::make_unique<WindowRenderSystem>(world, renderer, window));
-            });
-            if (!ok) {
-                std::cerr << "vrrunner: " << error << '\n';
-                status = 2;
-            } else {
-                Loop(session, *sdlInput);
-                std::cout << session.SummaryJson() << std::endl;
-            }
+            // Declared before the session, which it outlives.
+            std::unique_ptr<platform::OpenXRSession> xr;
+            std::string why;
+            if (options_.noXr)
+                why = "--no-xr";
+            else if (options_.autopilot)
+                why = "the autopilot plays on the desktop";
+            else
+                xr = XRGame::StartOnWindow(why);
+            if (xr)
+                Log::Info("headset: ", xr->systemName(), " on ", xr->runtimeName(), "; the window mirrors one eye");
+            else
+                Log::Info("no headset (", why, "): playing on the desktop");
+            {
+                GameSession session(options_);
+                session.AttachXR(xr.get(), why);
+                platform::SDLInputSource* sdlInput = nullptr;
+                bool ok = session.Setup(error, [&](platform::World& world) {
+                    sdlInput = &world.AddSystem(std::make_unique<platform::SDLInputSource>(world));
+                    if (xr) {
+                        world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
+                            world, platform::AudioDevice::Open(!options_.mute)));
+                        world.AddSystem(std::make_unique<XRFrameSystem>(world, *xr, renderer, window));
+                        world.AddSystem(std::make_unique<XRHeadTracking>(world));
+                        return;
+                    }
+                    // The autopilot turns the head itself to aim.
+                    if (!options_.autopilot) world.AddSystem(std::make_unique<DesktopHeadControl>(world));
+                    world.AddSystem(std::make_unique<Crosshair>(world));
+                    world.AddSystem(std::make_unique<TvInset>(world, window));
+                    world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
+                        world, platform::AudioDevice::Open(!options_.mute)));
+                    world.AddSystem(std::make_unique<WindowRenderSystem>(world, renderer, window));
+                });
+                if (!ok) {
+                    std::cerr << "vrrunner: " << error << '\n';
+                    status = 2;
+                } else {
+                    Loop(session, *sdlInput, xr != nullptr);
+                    std::cout << session.SummaryJson() << std::endl;
+                }
+            }  // the session's World is gone before the headset
+            xr.reset();
+            platform::XR::Reset();
         }
     }
     SDL_GL_DeleteContext(context);
@@ -97,7 +127,7 @@ int DesktopGame::Run() {
     return status;
 }
 
-void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input) {
+void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input, bool paced) {
     using Clock = std::chrono::steady_clock;
     // A window runs in real time: --seconds bounds it by real seconds, --frames by frames drawn.
     const long long frameLimit = options_.frames.value_or(0);
@@ -124,7 +154,7 @@ void DesktopGame::Loop(GameSession& session, platform::SDLInputSource& input) {
             fpsFrames = 0;
         }
         int target = platform::QualitySettings::targetFrameRate;
-        if (platform::QualitySettings::vSyncCount == 0 && target > 0) {
+        if (!paced && platform::QualitySettings::vSyncCount == 0 && target > 0) {
             auto next = now + std::chrono::duration<double>(1.0 / target);
             std::this_thread::sleep_until(next);
         }

@@ -23,7 +23,8 @@ public:
     static bool DisplayAvailable(std::string& why);
 
 private:
-    void Loop(GameSession& session, platform::SDLInputSource& input);
+    // `paced`: a headset's xrWaitFrame sets the rate, so the loop adds no wait of its own.
+    void Loop(GameSession& session, platform::SDLInputSource& input, bool paced);
     RunOptions options_;
 };
 

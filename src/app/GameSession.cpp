@@ -25,6 +25,7 @@
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/XR.h"
+#include "platform/input/openxr/OpenXRSession.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SceneManager.h"
 #include "score/ControladorPlayerPrefs.h"
@@ -40,7 +41,13 @@ using platform::ScriptedInput;
 
 GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    // The headset outlives the session: it must not call into it afterwards.
+    if (xr_) {
+        xr_->onState = nullptr;
+        xr_->onHaptic = nullptr;
+    }
+}
 
 const char* GameSession::StateName(int estado) {
     switch (estado) {
@@ -128,6 +135,43 @@ void GameSession::OnMainSceneReady() {
     if (options_.level > 0 && ControladorMenu::instance) ControladorMenu::instance->modoDios = true;
     if (options_.quality >= 0 && ManagerCalidad::instance) ManagerCalidad::instance->calidadDeArranque = options_.quality;
     events_.Attach(eventsLog_, loadingFrames_, timeOrigin_);
+    for (const std::string& state : xrStatesBeforeLog_) events_.Write("xrState", {{"state", state}, {"loading", true}});
+    xrStatesBeforeLog_.clear();
+}
+
+void GameSession::AttachXR(platform::OpenXRSession* session, std::string why) {
+    xr_ = session;
+    xrWhy_ = std::move(why);
+    if (!xr_) return;
+    using platform::OpenXRSession;
+    xr_->onState = [this](OpenXRSession::State state) {
+        const char* name = OpenXRSession::StateName(state);
+        if (mainSceneReady_)
+            events_.Write("xrState", {{"state", name}});
+        else
+            xrStatesBeforeLog_.emplace_back(name);
+    };
+    xr_->onHaptic = [this](platform::XRNode hand, float amplitude, float seconds) {
+        ++haptics_;
+        events_.Write("haptic", {{"hand", hand == platform::XRNode::LeftHand ? "left" : "right"},
+                                 {"amplitude", amplitude},
+                                 {"seconds", seconds}});
+    };
+}
+
+nlohmann::json GameSession::XrJson() const {
+    if (!xr_) return {{"active", false}, {"reason", xrWhy_}};
+    return {{"active", true},
+            {"runtime", xr_->runtimeName()},
+            {"system", xr_->systemName()},
+            {"state", platform::OpenXRSession::StateName(xr_->state())},
+            {"framesSubmitted", xr_->framesSubmitted()},
+            {"space", xr_->referenceSpaceName()},
+            {"depth", xr_->submitsDepth()},
+            {"rightProfile", xr_->boundProfile(platform::XRNode::RightHand)},
+            {"leftProfile", xr_->boundProfile(platform::XRNode::LeftHand)},
+            {"haptics", haptics_},
+            {"validationMessages", xr_->validationMessages()}};
 }
 
 void GameSession::CreateRecordsService() {
@@ -278,6 +322,7 @@ std::string GameSession::SummaryJson() const {
     j["worstFrameMs"] = worstFrameMs_;
     j["records"] = events_.RecordsJson();
     j["loadingFrames"] = loadingFrames_;
+    j["xr"] = XrJson();
     j["saveErrors"] = platform::Prefs::SaveErrorCount();
     j["realSeconds"] = platform::Time::unscaledTimeAsDouble();
     j["gameSeconds"] = platform::Time::timeAsDouble();

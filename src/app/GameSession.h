@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
 #include <string>
 
 #include "app/JsonLinesFile.h"
@@ -8,6 +10,7 @@
 #include "app/SessionEvents.h"
 
 namespace platform {
+class OpenXRSession;
 class ScriptedInput;
 class World;
 }  // namespace platform
@@ -59,6 +62,12 @@ public:
 
     static const char* StateName(int estado);
 
+    // The headset this session plays on (before Setup; it must outlive the session), or, with null, why the game
+    // plays on the desktop ("" when no headset was tried). Its state changes and haptics go to the events log.
+    void AttachXR(platform::OpenXRSession* session, std::string why);
+    // The summary's "xr": {runtime, system, state, framesSubmitted, ...}, or {active: false, reason}.
+    nlohmann::json XrJson() const;
+
 private:
     // The records service the options and the stored setting choose, none for "off".
     void CreateRecordsService();
@@ -82,6 +91,11 @@ private:
     long long loadingFrames_ = 0;
     // Real seconds at which the main scene came up.
     double timeOrigin_ = 0;
+    platform::OpenXRSession* xr_ = nullptr;
+    std::string xrWhy_;
+    // Session states reached while the loading scene ran, written when the events log starts.
+    std::vector<std::string> xrStatesBeforeLog_;
+    int haptics_ = 0;
 };
 
 }  // namespace game

@@ -31,6 +31,8 @@ struct RunOptions {
     std::string records;
     std::string recordsName;  // this launch's name on the leaderboards; empty: the stored "recordsNombre", else the login
     std::string dataDir;      // where the records files live; empty: $XDG_DATA_HOME/vrrunner
+    bool xr = false;    // headless on the OpenXR runtime
+    bool noXr = false;  // a window does not try the OpenXR runtime
 
     static constexpr double kDefaultSeconds = 60;
     // Longer than any level's track plus the death or celebration that follows it.

@@ -5,6 +5,7 @@
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/Screenshot.h"
+#include "app/XRGame.h"
 #include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "platform/store/Prefs.h"
 
@@ -22,10 +23,15 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         std::string why;
         if (game::DesktopGame::DisplayAvailable(why)) return game::DesktopGame(options).Run();
+        if (options.xr) {
+            std::cerr << "vrrunner: " << why << "; running headless on the headset\n";
+            return game::XRGame::RunHeadless(options);
+        }
         const bool autopilot = options.FallBackToHeadless();
         std::cerr << "vrrunner: " << why << "; running headless"
                   << (autopilot ? ", the autopilot plays one run of the level" : "") << '\n';
     }
+    if (options.xr) return game::XRGame::RunHeadless(options);
     game::GameSession run(options);
     std::string error;
     if (!run.Setup(error)) {

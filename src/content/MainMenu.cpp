@@ -210,7 +210,7 @@ void Disposicion(Constructor& k, GameObject& raiz, const std::string& nombre, bo
     (quest ? menu.sliderFX : menu.sliderFXGo) = &fx;
     (quest ? menu.sliderSensibilidad : menu.sliderSensibilidadGo) = &sens;
 
-    GameObject& idioma = k.Panel(capa, "PanelIdioma", {-1.42f, 0.87f, 0.05f}, 1.1f, 0.26f, {0, -12, 0});
+    GameObject& idioma = k.Panel(capa, "PanelIdioma", {-1.42f, 0.72f, 0.05f}, 1.1f, 0.26f, {0, -12, 0});
     k.Clave(idioma, "Etiqueta", {-0.5f, 0, -0.01f}, "#language", kEtiqueta, kTenue, Anchor::MiddleLeft);
     TextMesh* nombreIdioma = nullptr;
     BotonMenu& botonIdioma = k.Boton(idioma, "BotonIdioma", {0.22f, 0, 0}, 0.52f, 0.13f, "English", true, false,
@@ -291,14 +291,14 @@ void PanelNivel(Constructor& k, GameObject& sinRomper, Puntos* puntos) {
         .accionBoton.Subscribe(&menu, &ControladorMenu::Iniciar);
 }
 
-// Weapons, movement and quality: one copy, shared by both layouts.
+// Weapons, movement, quality and comfort: one copy, shared by both layouts.
 void PanelControles(Constructor& k, GameObject& sinRomper) {
     ControladorMenu& menu = k.menu;
-    GameObject& panel = k.Panel(sinRomper, "PanelControles", {-1.42f, 1.44f, 0.05f}, 1.1f, 0.78f, {0, -12, 0});
+    GameObject& panel = k.Panel(sinRomper, "PanelControles", {-1.42f, 1.365f, 0.05f}, 1.1f, 0.93f, {0, -12, 0});
     platform::Ref<ControladorMenu> c(&menu);
-    k.Clave(panel, "EtiquetaArmas", {-0.5f, 0.29f, -0.01f}, "#weapons", kEtiqueta, kTenue, Anchor::MiddleLeft);
-    BotonMenu& una = k.Boton(panel, "BotonUnArma", {0.02f, 0.29f, 0}, 0.3f, 0.11f, "#oneWeapon", true);
-    BotonMenu& dos = k.Boton(panel, "BotonDosArmas", {0.37f, 0.29f, 0}, 0.3f, 0.11f, "#twoWeapons", true);
+    k.Clave(panel, "EtiquetaArmas", {-0.5f, 0.365f, -0.01f}, "#weapons", kEtiqueta, kTenue, Anchor::MiddleLeft);
+    BotonMenu& una = k.Boton(panel, "BotonUnArma", {0.02f, 0.365f, 0}, 0.3f, 0.11f, "#oneWeapon", true);
+    BotonMenu& dos = k.Boton(panel, "BotonDosArmas", {0.37f, 0.365f, 0}, 0.3f, 0.11f, "#twoWeapons", true);
     dos.dosArmas = true;
     for (BotonMenu* b : {&una, &dos}) {
         platform::Ref<BotonMenu> boton(b);
@@ -307,35 +307,43 @@ void PanelControles(Constructor& k, GameObject& sinRomper) {
     menu.botonUnArma = k.Indicador(una);
     menu.botonDosArmas = k.Indicador(dos);
 
-    k.Clave(panel, "EtiquetaMovimiento", {-0.5f, 0.15f, -0.01f}, "#movement", kEtiqueta, kTenue, Anchor::MiddleLeft);
+    k.Clave(panel, "EtiquetaMovimiento", {-0.5f, 0.225f, -0.01f}, "#movement", kEtiqueta, kTenue, Anchor::MiddleLeft);
     const char* claves[] = {"#headPosition", "#controller", "#headTilt"};
     const char* nombres[] = {"BotonMovimientoCabeza", "BotonMovimientoMando", "BotonRotacionCabeza"};
     BotonConDosEstados* estados[] = {&menu.botonMovimientoCabeza, &menu.botonMovimientoMando, &menu.botonRotacionCabeza};
     for (int i = 0; i < 3; ++i) {
-        BotonMenu& b = k.Boton(panel, nombres[i], {-0.36f + 0.36f * static_cast<float>(i), 0.03f, 0}, 0.33f, 0.11f,
+        BotonMenu& b = k.Boton(panel, nombres[i], {-0.36f + 0.36f * static_cast<float>(i), 0.105f, 0}, 0.33f, 0.11f,
                                claves[i], true);
         b.accionBoton.Subscribe([c, i] { if (c) c->CambiarEstadoControles(i); }, &menu);
         *estados[i] = k.Indicador(b);
     }
 
-    k.Clave(panel, "EtiquetaGraficos", {-0.5f, -0.14f, -0.01f}, "#graphics", kEtiqueta, kTenue, Anchor::MiddleLeft);
+    k.Clave(panel, "EtiquetaGraficos", {-0.5f, -0.065f, -0.01f}, "#graphics", kEtiqueta, kTenue, Anchor::MiddleLeft);
     TextMesh* calidad = nullptr;
-    k.Boton(panel, "BotonCalidad", {0.02f, -0.14f, 0}, 0.34f, 0.11f, "", true, false, &calidad)
+    k.Boton(panel, "BotonCalidad", {0.02f, -0.065f, 0}, 0.34f, 0.11f, "", true, false, &calidad)
         .accionBoton.Subscribe(&menu, &ControladorMenu::CambiarCalidadGrafica);
     // Quality names run long in some languages ("Очень низкое"): smaller than the other captions.
     calidad->characterSize = kEtiqueta * 0.85f;
     menu.textoGraphics = calidad;
-    BotonMenu& aplicar = k.Boton(panel, "BotonAplicarCalidad", {0.37f, -0.14f, 0}, 0.3f, 0.11f, "#apply", true);
+    BotonMenu& aplicar = k.Boton(panel, "BotonAplicarCalidad", {0.37f, -0.065f, 0}, 0.3f, 0.11f, "#apply", true);
     aplicar.accionBoton.Subscribe(&menu, &ControladorMenu::AjustarCalidadDelJuegoSegunCalidadActual);
     // Its child 0 is its face (made first); the menu shows both when a new quality waits to be applied.
     menu.botonAplicarCalidad = &SceneBuilder::Hidden(aplicar.gameObject());
 
-    k.Clave(panel, "EtiquetaEspectador", {-0.5f, -0.29f, -0.01f}, "#spectator", kPequeno, kTenue, Anchor::MiddleLeft);
+    k.Clave(panel, "EtiquetaEspectador", {-0.5f, -0.215f, -0.01f}, "#spectator", kPequeno, kTenue, Anchor::MiddleLeft);
     TextMesh* tv = nullptr;
-    k.Boton(panel, "BotonCalidadTV", {0.37f, -0.29f, 0}, 0.3f, 0.1f, "", true, false, &tv)
+    k.Boton(panel, "BotonCalidadTV", {0.37f, -0.215f, 0}, 0.3f, 0.1f, "", true, false, &tv)
         .accionBoton.Subscribe(&menu, &ControladorMenu::CambiarCalidadTV);
     tv->characterSize = kEtiqueta * 0.85f;
     menu.textoGraphicsTV = tv;
+
+    k.Clave(panel, "EtiquetaConfort", {-0.5f, -0.385f, -0.01f}, "#comfort", kEtiqueta, kTenue, Anchor::MiddleLeft);
+    BotonMenu& vineta = k.Boton(panel, "BotonVinetaConfort", {0.02f, -0.385f, 0}, 0.3f, 0.11f, "#comfortVignette", true);
+    vineta.accionBoton.Subscribe(&menu, &ControladorMenu::CambiarVinetaConfort);
+    menu.botonVineta = k.Indicador(vineta);
+    BotonMenu& sentado = k.Boton(panel, "BotonModoSentado", {0.37f, -0.385f, 0}, 0.3f, 0.11f, "#seatedMode", true);
+    sentado.accionBoton.Subscribe(&menu, &ControladorMenu::CambiarModoSentado);
+    menu.botonSentado = k.Indicador(sentado);
 }
 
 // The leaderboard panel: title, level pager, and the display with its looks. Each layout has 13 rows of rank

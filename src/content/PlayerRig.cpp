@@ -4,6 +4,8 @@
 #include "content/CapasDelJuego.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneMaterials.h"
+#include "content/VignetteModel.h"
+#include "flow/ConfortVR.h"
 #include "flow/ControladorPlayerPC.h"
 #include "flow/ControladorSinDisco.h"
 #include "flow/InstanciadorPlayerSegunPlataforma.h"
@@ -32,6 +34,9 @@ using platform::GameObject;
 using platform::Vector3;
 
 namespace {
+
+// The seated mode lifts a sitting player to where the rig's head stands.
+static_assert(PlayerRig::kHeadHeight == ConfortVR::kAlturaCabezaDePie);
 
 // Where the blasters' idle bullets wait, metres below the rig's origin: under the floor and its windows' pit.
 constexpr float kAlturaAlmacenBalas = -8;
@@ -84,6 +89,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     player.layer = platform::Layers::NameToLayer("Player");
     auto& vr = player.AddComponent<PlayerVR>();
     auto& motion = player.AddComponent<ControladorSinDisco>();
+    player.AddComponent<ConfortVR>();
     auto& voice = player.AddComponent<platform::AudioSource>();
     voice.outputGroup = "Voices";
     auto& body = player.AddComponent<platform::Rigidbody>();
@@ -181,6 +187,7 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
         branch.transform().setLocalScale({length * 0.4f, 0.004f, 1});
         branch.AddComponent<platform::MeshRenderer>(platform::Mesh::Quad(), materials.grietas);
     }
+    VignetteModel::Build(head);
     GameObject& fade = SceneBuilder::Node("CamaraFade", head);
     auto& fadeCamera = fade.AddComponent<platform::Camera>();
     fadeCamera.depth = 10;

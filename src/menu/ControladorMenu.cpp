@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/ConfortVR.h"
 #include "flow/Debugs.h"
 #include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "flow/PlayerVR.h"
@@ -130,6 +131,10 @@ void ControladorMenu::AplicarAjustes() {
     p->controlDelJuego = p->rudderConectado ? PlayerVR::rudder3D
                                             : Prefs::GetInt("controlConCabeza", ControladorPlayerPrefs::kControlPorDefecto);
     MostrarControles(p->controlDelJuego);
+    if (const ConfortVR* confort = ConfortVR::instance) {
+        botonVineta.CambiarEstadoActual(confort->vineta);
+        botonSentado.CambiarEstadoActual(confort->sentado);
+    }
     for (const auto& m : modelosMandos) SetActive(m, false);
     const int modelo = p->rudderConectado                                 ? 3
                        : p->modeloHMD.find("Oculus") != std::string::npos ? 0
@@ -479,6 +484,22 @@ void ControladorMenu::CambiarEstadoControles(int control) {
     ReproducirSonidoMenu();
 }
 
+void ControladorMenu::CambiarVinetaConfort() {
+    ConfortVR* confort = ConfortVR::instance;
+    if (!confort || !PuedoCambiarAjustes()) return;
+    confort->CambiarVineta(!confort->vineta);
+    botonVineta.CambiarEstadoActual(confort->vineta);
+    ReproducirSonidoMenu();
+}
+
+void ControladorMenu::CambiarModoSentado() {
+    ConfortVR* confort = ConfortVR::instance;
+    if (!confort || !PuedoCambiarAjustes()) return;
+    confort->CambiarSentado(!confort->sentado);
+    botonSentado.CambiarEstadoActual(confort->sentado);
+    ReproducirSonidoMenu();
+}
+
 void ControladorMenu::CambiarCalidadGrafica() {
     ManagerCalidad* q = ManagerCalidad::instance;
     if (!q) return;
@@ -566,6 +587,7 @@ void ControladorMenu::GrabarDatosPlayerPrefs() {
         // A locked level reached by a debug jump is played, never stored: the next launch must open on a playable one.
         if (p->nivelActual <= p->siguienteNivelACompletar) Prefs::SetInt("nivelActual", p->nivelActual);
     }
+    if (const ConfortVR* confort = ConfortVR::instance) confort->GrabarEnPreferencias();
     Prefs::Save();
 }
 

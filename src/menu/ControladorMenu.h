@@ -29,7 +29,8 @@ class ManagerLeaderboard;
 
 // The shootable main menu in the start segment: the level panel and its selection, starting a level (or blinking
 // the padlock of a locked one), breaking and restoring itself around a run, the unlock animation, the leaderboard
-// level paging, the debug keys, and the settings (volumes, sensitivity, weapons, control mode, quality, language).
+// level paging, the debug keys, and the settings (volumes, sensitivity, weapons, control mode, comfort, quality,
+// language).
 class ControladorMenu final : public platform::ComponentOf<ControladorMenu> {
 public:
     static inline platform::Ref<ControladorMenu> instance;
@@ -38,6 +39,8 @@ public:
     BotonConDosEstados botonUnArma, botonDosArmas;
     platform::Ref<platform::GameObject> botonAplicarCalidad;
     BotonConDosEstados botonMovimientoCabeza, botonMovimientoMando, botonRotacionCabeza;
+    // The comfort options, each a toggle: on when its option is.
+    BotonConDosEstados botonVineta, botonSentado;
     platform::Ref<platform::TextMesh> textoNivel;
     // The caption of the level after the selected one: what completing it unlocks.
     platform::Ref<platform::TextMesh> textoNivelMeta;
@@ -114,6 +117,9 @@ public:
     void CambiarEstadoArmas(BotonMenu& botonArmas);
     // 0 head position, 1 controller stick (the foot controller when one is connected), 2 head tilt.
     void CambiarEstadoControles(int control);
+    // Toggle a comfort option; stored and saved at once.
+    void CambiarVinetaConfort();
+    void CambiarModoSentado();
     void CambiarCalidadGrafica();
     void AjustarCalidadDelJuegoSegunCalidadActual();
     void CambiarCalidadTV();

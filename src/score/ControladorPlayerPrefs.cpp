@@ -72,7 +72,8 @@ void ControladorPlayerPrefs::ValidarValoresGuardados() {
     const Rango rangos[] = {{"nivelActual", 1, kNiveles},           {"siguienteNivelACompletar", 1, kNiveles + 1},
                             {"porcentajeVolumenMusica", 0, 100},    {"porcentajeVolumenFX", 0, 100},
                             {"porcentajeSensibilidad", 0, 100},     {"dosArmas", 0, 1},
-                            {"controlConCabeza", 0, 3},             {kRollBackPuntos, 0, 1}};
+                            {"controlConCabeza", 0, 3},             {kRollBackPuntos, 0, 1},
+                            {kConfortVineta, 0, 1},                 {kModoSentado, 0, 1}};
     for (const auto& r : rangos) ComprobarEntero(r.clave, r.minimo, r.maximo);
     for (int n = 1; n <= kNiveles; ++n) {
         ComprobarEntero(kRecordNivel + std::to_string(n), 0, INT_MAX);

@@ -35,6 +35,10 @@ public:
     static constexpr int kSensibilidadAlArrancar = 50;
     static constexpr int kDosArmasPorDefecto = 1;
     static constexpr int kControlPorDefecto = 0;
+    // The comfort options, 1 on and 0 off; off when absent.
+    static constexpr const char* kConfortVineta = "confortVineta";
+    static constexpr const char* kModoSentado = "modoSentado";
+    static constexpr int kConfortPorDefecto = 0;
     static constexpr const char* kRecordNivel = "RecordNivel";
     static constexpr const char* kRecordPorcentajeNivel = "RecordPorcentajeNivel";
     static constexpr const char* kRollBackPuntos = "RollBackPuntos";

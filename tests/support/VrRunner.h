@@ -12,9 +12,8 @@ struct VrRunnerResult {
     std::string out;
 };
 
-// Runs the built vrrunner with `args`; stdout is captured, stderr is folded into it when `withErrors`.
-inline VrRunnerResult RunVrRunner(const std::string& args, bool withErrors = false) {
-    const std::string cmd = std::string(VRRUNNER_EXE) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+// Runs a shell command line; its stdout is captured.
+inline VrRunnerResult RunCommand(const std::string& cmd) {
     VrRunnerResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -23,6 +22,11 @@ inline VrRunnerResult RunVrRunner(const std::string& args, bool withErrors = fal
     const int raw = ::pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// Runs the built vrrunner with `args`; stdout is captured, stderr is folded into it when `withErrors`.
+inline VrRunnerResult RunVrRunner(const std::string& args, bool withErrors = false) {
+    return RunCommand(std::string(VRRUNNER_EXE) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null"));
 }
 
 }  // namespace game::testing
