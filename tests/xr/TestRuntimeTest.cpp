@@ -8,7 +8,6 @@
 #define XR_USE_GRAPHICS_API_OPENGL
 #include <openxr/openxr.h>
 #include <openxr/openxr_platform.h>
-#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "support/PngFile.h"
 
 namespace {
 
@@ -82,24 +83,11 @@ std::ostream& operator<<(std::ostream& o, const Pixel& p) {
     return o << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
 }
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    Pixel At(int x, int y) const {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
-
-bool ReadPng(const std::string& path, Png& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
+// One pixel of a picture read back.
+Pixel At(const game::testing::PngFile& png, int x, int y) {
+    const std::uint8_t* p = &png.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(png.width) +
+                                       static_cast<std::size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
 }
 
 std::vector<json> ReadRecord(const std::string& path) {
@@ -690,14 +678,13 @@ TEST_F(TestRuntime, CapturesTheSubmittedImagesTopRowFirst) {
         EXPECT_EQ(captures[eye]["eye"], eye);
         const std::string file = dir + "/frame-1-eye-" + std::to_string(eye) + ".png";
         EXPECT_EQ(captures[eye]["file"], file);
-        Png png;
-        ASSERT_TRUE(ReadPng(file, png));
+        const game::testing::PngFile png = game::testing::ReadPng(file);
         ASSERT_EQ(png.width, kWidth);
         ASSERT_EQ(png.height, kHeight);
-        EXPECT_EQ(png.At(0, 0), expectTop[eye]);
-        EXPECT_EQ(png.At(kWidth - 1, kHeight / 2 - 1), expectTop[eye]);
-        EXPECT_EQ(png.At(kWidth - 1, kHeight / 2), expectBottom[eye]);
-        EXPECT_EQ(png.At(0, kHeight - 1), expectBottom[eye]);
+        EXPECT_EQ(At(png, 0, 0), expectTop[eye]);
+        EXPECT_EQ(At(png, kWidth - 1, kHeight / 2 - 1), expectTop[eye]);
+        EXPECT_EQ(At(png, kWidth - 1, kHeight / 2), expectBottom[eye]);
+        EXPECT_EQ(At(png, 0, kHeight - 1), expectBottom[eye]);
     }
     EXPECT_FALSE(fs::exists(dir + "/frame-0-eye-0.png"));
     EXPECT_FALSE(fs::exists(dir + "/frame-2-eye-0.png"));

@@ -3,6 +3,7 @@
 #include <openxr/openxr.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -150,6 +151,8 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
     }
 
     bool Open(std::string& why) {
+        // The loader's own lines would bury the one that says why; XR_LOADER_DEBUG=error brings them back.
+        ::setenv("XR_LOADER_DEBUG", "none", 0);
         std::uint32_t count = 0;
         XrResult r = xrEnumerateInstanceExtensionProperties(nullptr, 0, &count, nullptr);
         std::vector<XrExtensionProperties> extensions;

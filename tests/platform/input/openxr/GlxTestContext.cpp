@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -71,17 +72,24 @@ struct Xvfb {
 
 bool GlxTestContext::Create(std::string& error) {
     std::string name;
+    Display* display = nullptr;
     if (const char* d = std::getenv("DISPLAY"); d && *d) {
         name = d;
+        display = XOpenDisplay(name.c_str());
     } else {
-        static Xvfb server;
-        if (!server.error.empty()) {
-            error = server.error;
-            return false;
+        // Test programs start their servers at the same moment; one that lost the race for its display number is
+        // replaced by another.
+        static std::unique_ptr<Xvfb> server;
+        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+            if (!server || attempt > 0) server = std::make_unique<Xvfb>();
+            if (!server->error.empty()) {
+                error = server->error;
+                return false;
+            }
+            name = server->display;
+            display = XOpenDisplay(name.c_str());
         }
-        name = server.display;
     }
-    Display* display = XOpenDisplay(name.c_str());
     if (!display) {
         error = "cannot open the X display " + name;
         return false;
