@@ -8,8 +8,8 @@
 // warmed pools. Frames between runs, and the first second of each later run, are neither timed nor counted.
 //
 // The drawn benchmarks add drawing to the autopilot's frames of level 30: one view of 1280x640 (Arg 1) beside a
-// headset's two eyes of 640x640 each from one draw list (Arg 2), on the same pixels; draw calls, frame cost and
-// allocations of the whole frame, drawing included.
+// headset's two eyes of 640x640 each from one draw list (Arg 2), on the same pixels; draw calls, frame cost, and
+// the allocations of the game's step and of the drawing apart.
 //
 // VR_FRAME_BENCH_TRACE=1 records the call stack of every allocation in a timed frame (those that end a run too) and
 // prints them, most frequent first, at the end of each benchmark.
@@ -190,17 +190,19 @@ void BM_DrawnFrame(benchmark::State& state) {
         if (!Playing()) NextRun(*g, kLevel);
     }
     const bool trace = std::getenv("VR_FRAME_BENCH_TRACE") != nullptr;
-    std::size_t allocations = 0;
+    std::size_t stepAllocations = 0, drawAllocations = 0;
     long long frames = 0, drawCalls = 0, triangles = 0, culled = 0;
     for (auto _ : state) {
         gTraceAllocations.store(trace, std::memory_order_relaxed);
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);
         g->StepFrame();
+        const std::size_t stepped = gAllocations.load(std::memory_order_relaxed);
         draw();
-        const std::size_t made = gAllocations.load(std::memory_order_relaxed) - before;
+        const std::size_t drawn = gAllocations.load(std::memory_order_relaxed);
         gTraceAllocations.store(false, std::memory_order_relaxed);
         if (Playing()) {
-            allocations += made;
+            stepAllocations += stepped - before;
+            drawAllocations += drawn - stepped;
             const platform::RenderStats stats = offscreen.stats();
             drawCalls += stats.drawCalls;
             triangles += stats.triangles;
@@ -217,7 +219,9 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles_per_frame"] = static_cast<double>(triangles) / n;
     state.counters["culled_per_frame"] = static_cast<double>(culled) / n;
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["step_allocations_per_frame"] = static_cast<double>(stepAllocations) / n;
+    // The GL driver's own (llvmpipe allocates in every draw call), with the renderer's; the trace tells them apart.
+    state.counters["draw_allocations_per_frame"] = static_cast<double>(drawAllocations) / n;
     state.counters["counted_frames"] = static_cast<double>(frames);
     if (trace) PrintAllocationSites(stderr);
 }

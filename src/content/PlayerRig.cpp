@@ -41,10 +41,12 @@ static_assert(PlayerRig::kHeadHeight == ConfortVR::kAlturaCabezaDePie);
 // Where the blasters' idle bullets wait, metres below the rig's origin: under the floor and its windows' pit.
 constexpr float kAlturaAlmacenBalas = -8;
 
-// The PC rig template: two tracked hands, each empty until the weapons are handed over.
-GameObject& PcRigTemplate() {
+// A PC rig template: two tracked hands, each empty until the weapons are handed over. The headsets the PC build
+// knows by name ("PlayerSteam") and every other one ("PlayerPCGenerico") share it; the rig sets the weapon offsets
+// by model.
+GameObject& PcRigTemplate(const char* name) {
     auto& world = platform::World::Current();
-    GameObject& rig = SceneBuilder::Node("PlayerPCGenerico", &world.TemplatesRoot());
+    GameObject& rig = SceneBuilder::Node(name, &world.TemplatesRoot());
     auto& pc = rig.AddComponent<ControladorPlayerPC>();
     pc.manoDerecha = &SceneBuilder::Node("ManoDerecha", rig).transform();
     pc.manoIzquierda = &SceneBuilder::Node("ManoIzquierda", rig).transform();
@@ -124,7 +126,8 @@ GameObject& PlayerRig::Build(platform::Transform& startSegment, const SceneMater
     // are relative to the rig's origin.
     GameObject& holder = SceneBuilder::Node("Instanciador", platform::XR::enabled() ? player : head);
     auto& instanciador = holder.AddComponent<InstanciadorPlayerSegunPlataforma>();
-    instanciador.playerPCGenerico = &PcRigTemplate();
+    instanciador.playerPCGenerico = &PcRigTemplate("PlayerPCGenerico");
+    instanciador.playerSteam = &PcRigTemplate("PlayerSteam");
     // Both rings of bullets wait there, where no volume of the track reaches them.
     GameObject& almacen = SceneBuilder::Node("AlmacenBalas", player, {0, kAlturaAlmacenBalas, 0});
     const PoolBalasExplosiones& plantillas = BlasterModel::Plantillas(almacen);

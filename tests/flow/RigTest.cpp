@@ -11,6 +11,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/TextMesh.h"
 #include "support/GameFixture.h"
+#include "support/PlataformaDePrueba.h"
+#include "flow/InstanciadorPlayerSegunPlataforma.h"
 #include "weapons/CrossbowShoot.h"
 
 using namespace game;
@@ -106,6 +108,31 @@ TEST_F(Rig, WeaponOffsetsFollowTheHeadsetModel) {
         EXPECT_NEAR(e.x, c.euler.x, 1e-2);
         EXPECT_NEAR(e.y, c.euler.y, 1e-2);
         EXPECT_NEAR(e.z, c.euler.z, 1e-2);
+    }
+}
+
+// The PC build on a headset: the models it knows by name get the Steam rig, every other one the generic rig, and
+// either way the tracked hands hold the weapons.
+TEST_F(Rig, OnAHeadsetThePcBuildPicksItsRigByTheHeadsetsName) {
+    game::testing::PlataformaDePrueba pc(InstanciadorPlayerSegunPlataforma::Steam);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Oculus Rift S", "PlayerSteam"}, {"HTC Vive Pro", "PlayerSteam"}, {"Valve Index", "PlayerPCGenerico"}};
+    for (const auto& [model, rig] : cases) {
+        SCOPED_TRACE(model);
+        Launch({}, [&](platform::World&) {
+            XR::SetEnabled(true);
+            XR::SetDeviceModel(model);
+            XR::SetRemoteConnected(XRNode::RightHand, true);
+        });
+        Frames(3);
+        ASSERT_TRUE(player().playerActual);
+        EXPECT_EQ(player().playerActual->gameObject().name, rig);
+        EXPECT_FALSE(player().sinVR);
+        ASSERT_TRUE(player().manoDerecha && player().manoIzquierda);
+        EXPECT_EQ(player().manoDerecha->GetChild(0)->gameObject().name, "Blaster");
+        EXPECT_EQ(player().manoIzquierda->GetChild(0)->gameObject().name, "Blaster");
+        EXPECT_TRUE(player().manoDerecha->GetChild(0)->gameObject().activeInHierarchy());
+        game.reset();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,14 +39,15 @@ protected:
         return dir;
     }
 
-    void Launch(RunOptions options = {}) {
+    // `addSystems` runs on the new World before the scene is built, as a front end's does.
+    void Launch(RunOptions options = {}, const std::function<void(platform::World&)>& addSystems = {}) {
         options.headless = true;
         options.silentMusic = !listenToMusic;
         if (options.prefsPath.empty()) options.prefsPath = FreshPrefsPath().string();
         if (options.dataDir.empty()) options.dataDir = FreshDataDir().string();
         game = std::make_unique<GameSession>(options);
         std::string error;
-        ASSERT_TRUE(game->Setup(error)) << error;
+        ASSERT_TRUE(game->Setup(error, addSystems)) << error;
         // The track's obstacles would end runs that test something else; contact tests turn this off.
         if (PlayerVR::instance) PlayerVR::instance->inmortal = !obstaclesKill;
     }
