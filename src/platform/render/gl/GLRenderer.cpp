@@ -838,6 +838,11 @@ struct GLRenderer::Impl {
 
     void Render(World& world, int width, int height);
     void RenderEyes(World& world, std::span<const EyeView> eyes);
+    // GL state for a frame, the target cameras drawn and the screen cameras gathered in drawing order.
+    void BeginFrame(World& world);
+    // The bound framebuffer cleared to black when no screen camera draws into it.
+    void ClearWithoutCameras();
+    void EndFrame();
     void RenderTargets(World& world);
     // What the camera sees is gathered once and drawn into every pass.
     void RenderCamera(World& world, Camera& camera, std::span<const Pass> passes);
@@ -852,12 +857,7 @@ struct GLRenderer::Impl {
     void DrawOverlays(World& world);
 };
 
-void GLRenderer::Impl::Render(World& world, int width, int height) {
-    stats = {};
-    ++frame;
-    if (!ready || width <= 0 || height <= 0) return;
-    GLint screen = 0;  // the caller's framebuffer: the window's or the off-screen one
-    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+void GLRenderer::Impl::BeginFrame(World& world) {
     gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
     gl.Enable(GL_DEPTH_TEST);
@@ -868,9 +868,6 @@ void GLRenderer::Impl::Render(World& world, int width, int height) {
     gl.Enable(GL_CULL_FACE);
 
     RenderTargets(world);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-    gl.Viewport(0, 0, width, height);
-
     RenderRegistry& registry = RenderRegistry::Of(world);
     cameras.clear();
     for (Camera* c : registry.cameras)
@@ -878,16 +875,16 @@ void GLRenderer::Impl::Render(World& world, int width, int height) {
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
     });
-    if (cameras.empty()) {
-        gl.ClearColor(0, 0, 0, 1);
-        gl.ClearDepth(1);
-        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (Camera* c : cameras) {
-        const Pass pass = MonoPass(*c, static_cast<GLuint>(screen), width, height);
-        RenderCamera(world, *c, {&pass, 1});
-    }
-    DrawOverlays(world);
+}
+
+void GLRenderer::Impl::ClearWithoutCameras() {
+    if (!cameras.empty()) return;
+    gl.ClearColor(0, 0, 0, 1);
+    gl.ClearDepth(1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::Impl::EndFrame() {
     gl.BindVertexArray(0);
     gl.UseProgram(0);
     if (frame % 600 == 0) {
@@ -898,6 +895,24 @@ void GLRenderer::Impl::Render(World& world, int width, int height) {
         reportedError = true;
         Log::Warning("renderer: GL error 0x", std::hex, e, " during a frame");
     }
+}
+
+void GLRenderer::Impl::Render(World& world, int width, int height) {
+    stats = {};
+    ++frame;
+    if (!ready || width <= 0 || height <= 0) return;
+    GLint screen = 0;  // the caller's framebuffer: the window's or the off-screen one
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    BeginFrame(world);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    gl.Viewport(0, 0, width, height);
+    ClearWithoutCameras();
+    for (Camera* c : cameras) {
+        const Pass pass = MonoPass(*c, static_cast<GLuint>(screen), width, height);
+        RenderCamera(world, *c, {&pass, 1});
+    }
+    DrawOverlays(world);
+    EndFrame();
 }
 
 // Cameras with a target texture, enabled ones every frame and asked-for ones once, each into its texture.
@@ -971,31 +986,12 @@ void GLRenderer::Impl::RenderEyes(World& world, std::span<const EyeView> eyes) {
     stats = {};
     ++frame;
     if (!ready || eyes.empty()) return;
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.Disable(GL_BLEND);
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.DepthMask(GL_TRUE);
-    gl.FrontFace(GL_CW);
-    gl.CullFace(GL_BACK);
-    gl.Enable(GL_CULL_FACE);
-
-    RenderTargets(world);
-    RenderRegistry& registry = RenderRegistry::Of(world);
-    cameras.clear();
-    for (Camera* c : registry.cameras)
-        if (!c->targetTexture) cameras.push_back(c);
-    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
-    });
-    if (cameras.empty())
-        for (const EyeView& e : eyes) {
-            gl.BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
-            gl.Viewport(0, 0, e.width, e.height);
-            gl.ClearColor(0, 0, 0, 1);
-            gl.ClearDepth(1);
-            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+    BeginFrame(world);
+    for (const EyeView& e : eyes) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
+        gl.Viewport(0, 0, e.width, e.height);
+        ClearWithoutCameras();
+    }
     eyePasses.resize(eyes.size());
     for (Camera* c : cameras) {
         const Transform& t = c->transform();
@@ -1019,16 +1015,7 @@ void GLRenderer::Impl::RenderEyes(World& world, std::span<const EyeView> eyes) {
         gl.Viewport(0, 0, e.width, e.height);
         DrawOverlays(world);
     }
-    gl.BindVertexArray(0);
-    gl.UseProgram(0);
-    if (frame % 600 == 0) {
-        Collect(meshes);
-        Collect(textures);
-    }
-    if (GLenum e = gl.GetError(); e != GL_NO_ERROR && !reportedError) {
-        reportedError = true;
-        Log::Warning("renderer: GL error 0x", std::hex, e, " during a frame");
-    }
+    EndFrame();
 }
 
 void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, std::span<const Pass> passes) {
