@@ -17,6 +17,7 @@
 #include "support/PngFile.h"
 #include "support/ScopedEnv.h"
 #include "support/VrRunner.h"
+#include "support/XvfbServer.h"
 #include "weapons/CrossbowShoot.h"
 
 using namespace game;
@@ -222,11 +223,11 @@ TEST_F(HeadsetRun, InAWindowOnGlxUnderTheValidationLayerWithoutAMessage) {
     ScopedEnv layers("XR_ENABLE_API_LAYERS", "XR_APILAYER_LUNARG_core_validation");
     ScopedEnv exportType("XR_CORE_VALIDATION_EXPORT_TYPE", "text");
     ScopedEnv exportFile("XR_CORE_VALIDATION_FILE_NAME", (dir / "validation.txt").c_str());
-    ScopedEnv display("DISPLAY", nullptr);
-    const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' " +
-                                std::string(VRRUNNER_EXE) + " --seconds 40 " + CommonOptions(dir) + " 2>" +
-                                (dir / "stderr.txt").string();
-    const auto result = game::testing::RunCommand(command);
+    game::testing::XvfbServer server("1280x720x24");
+    ASSERT_EQ(server.error(), "");
+    ScopedEnv display("DISPLAY", server.display().c_str());
+    const auto result = game::testing::RunCommand("timeout 120 " + std::string(VRRUNNER_EXE) + " --seconds 40 " +
+                                                  CommonOptions(dir) + " 2>" + (dir / "stderr.txt").string());
     ASSERT_EQ(result.status, 0) << result.out;
     const json summary = json::parse(result.out);
     CheckSession(summary, dir);

@@ -2,13 +2,12 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "support/XvfbServer.h"
 
 namespace platform {
 namespace {
@@ -21,53 +20,6 @@ void* GlxLoader(const char* name) {
     return p;
 }
 
-// Xvfb on a free display, started on first use and stopped when the test program ends; it writes the display
-// number to the pipe once it accepts clients.
-struct Xvfb {
-    pid_t pid = -1;
-    std::string display;
-    std::string error;
-
-    Xvfb() {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            error = "no pipe for Xvfb";
-            return;
-        }
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            error = "cannot start Xvfb";
-            return;
-        }
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty()) {
-            Stop();
-            error = "Xvfb did not start (is it installed?)";
-            return;
-        }
-        display = ":" + number;
-    }
-    ~Xvfb() { Stop(); }
-    void Stop() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-};
-
 }  // namespace
 
 bool GlxTestContext::Create(std::string& error) {
@@ -77,16 +29,15 @@ bool GlxTestContext::Create(std::string& error) {
         name = d;
         display = XOpenDisplay(name.c_str());
     } else {
-        // Test programs start their servers at the same moment; one that lost the race for its display number is
-        // replaced by another.
-        static std::unique_ptr<Xvfb> server;
-        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
-            if (!server || attempt > 0) server = std::make_unique<Xvfb>();
-            if (!server->error.empty()) {
-                error = server->error;
+        // A server that went away since is replaced.
+        static std::unique_ptr<game::testing::XvfbServer> server;
+        for (int attempt = 0; attempt < 3 && !display; ++attempt) {
+            if (!server || attempt > 0) server = std::make_unique<game::testing::XvfbServer>();
+            if (!server->error().empty()) {
+                error = server->error();
                 return false;
             }
-            name = server->display;
+            name = server->display();
             display = XOpenDisplay(name.c_str());
         }
     }
