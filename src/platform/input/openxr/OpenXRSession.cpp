@@ -3,8 +3,8 @@
 #include <openxr/openxr.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

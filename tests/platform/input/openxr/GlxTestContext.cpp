@@ -23,24 +23,29 @@ void* GlxLoader(const char* name) {
 }  // namespace
 
 bool GlxTestContext::Create(std::string& error) {
-    std::string name;
-    Display* display = nullptr;
-    if (const char* d = std::getenv("DISPLAY"); d && *d) {
-        name = d;
-        display = XOpenDisplay(name.c_str());
-    } else {
-        // A server that went away since is replaced.
-        static std::unique_ptr<game::testing::XvfbServer> server;
-        for (int attempt = 0; attempt < 3 && !display; ++attempt) {
-            if (!server || attempt > 0) server = std::make_unique<game::testing::XvfbServer>();
-            if (!server->error().empty()) {
-                error = server->error();
-                return false;
+    // One connection for the process, opened on first use and kept, as the engine keeps its EGL display: closing
+    // it unloads Mesa's driver, whose one-time allocations the leak checker then reports.
+    static Display* shared = nullptr;
+    static std::string name;
+    if (!shared) {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            name = d;
+            shared = XOpenDisplay(name.c_str());
+        } else {
+            // A server that went away since is replaced.
+            static std::unique_ptr<game::testing::XvfbServer> server;
+            for (int attempt = 0; attempt < 3 && !shared; ++attempt) {
+                if (!server || attempt > 0) server = std::make_unique<game::testing::XvfbServer>();
+                if (!server->error().empty()) {
+                    error = server->error();
+                    return false;
+                }
+                name = server->display();
+                shared = XOpenDisplay(name.c_str());
             }
-            name = server->display();
-            display = XOpenDisplay(name.c_str());
         }
     }
+    Display* display = shared;
     if (!display) {
         error = "cannot open the X display " + name;
         return false;
@@ -88,7 +93,6 @@ GlxTestContext::~GlxTestContext() {
         glXMakeContextCurrent(display, None, None, nullptr);
         if (context_) glXDestroyContext(display, static_cast<GLXContext>(context_));
         if (pbuffer_) glXDestroyPbuffer(display, pbuffer_);
-        XCloseDisplay(display);
     }
 }
 
