@@ -1292,40 +1292,34 @@ XrResult GetCurrentInteractionProfile(XrSession session, XrPath topLevelUserPath
     return XR_SUCCESS;
 }
 
-XrResult GetActionStateBoolean(XrSession session, const XrActionStateGetInfo* info, XrActionStateBoolean* state) {
+// The three value kinds share everything but the field the value comes from.
+template <class State, class Value>
+XrResult GetValueState(XrSession session, const XrActionStateGetInfo* info, XrActionType type,
+                       XrStructureType stateType, Value ActionValue::*field, State* state) {
     std::lock_guard lock(gMutex);
     StateQuery q;
-    if (const XrResult r = QueryState(session, info, XR_ACTION_TYPE_BOOLEAN_INPUT, q); r != XR_SUCCESS) return r;
-    if (!Typed(state, XR_TYPE_ACTION_STATE_BOOLEAN)) return XR_ERROR_VALIDATION_FAILURE;
+    if (const XrResult r = QueryState(session, info, type, q); r != XR_SUCCESS) return r;
+    if (!Typed(state, stateType)) return XR_ERROR_VALIDATION_FAILURE;
     state->isActive = q.value->active;
-    state->currentState = q.value->b;
+    state->currentState = q.value->*field;
     state->changedSinceLastSync = q.value->changed;
     state->lastChangeTime = q.value->lastChange;
     return XR_SUCCESS;
+}
+
+XrResult GetActionStateBoolean(XrSession session, const XrActionStateGetInfo* info, XrActionStateBoolean* state) {
+    return GetValueState(session, info, XR_ACTION_TYPE_BOOLEAN_INPUT, XR_TYPE_ACTION_STATE_BOOLEAN, &ActionValue::b,
+                         state);
 }
 
 XrResult GetActionStateFloat(XrSession session, const XrActionStateGetInfo* info, XrActionStateFloat* state) {
-    std::lock_guard lock(gMutex);
-    StateQuery q;
-    if (const XrResult r = QueryState(session, info, XR_ACTION_TYPE_FLOAT_INPUT, q); r != XR_SUCCESS) return r;
-    if (!Typed(state, XR_TYPE_ACTION_STATE_FLOAT)) return XR_ERROR_VALIDATION_FAILURE;
-    state->isActive = q.value->active;
-    state->currentState = q.value->f;
-    state->changedSinceLastSync = q.value->changed;
-    state->lastChangeTime = q.value->lastChange;
-    return XR_SUCCESS;
+    return GetValueState(session, info, XR_ACTION_TYPE_FLOAT_INPUT, XR_TYPE_ACTION_STATE_FLOAT, &ActionValue::f,
+                         state);
 }
 
 XrResult GetActionStateVector2f(XrSession session, const XrActionStateGetInfo* info, XrActionStateVector2f* state) {
-    std::lock_guard lock(gMutex);
-    StateQuery q;
-    if (const XrResult r = QueryState(session, info, XR_ACTION_TYPE_VECTOR2F_INPUT, q); r != XR_SUCCESS) return r;
-    if (!Typed(state, XR_TYPE_ACTION_STATE_VECTOR2F)) return XR_ERROR_VALIDATION_FAILURE;
-    state->isActive = q.value->active;
-    state->currentState = q.value->v;
-    state->changedSinceLastSync = q.value->changed;
-    state->lastChangeTime = q.value->lastChange;
-    return XR_SUCCESS;
+    return GetValueState(session, info, XR_ACTION_TYPE_VECTOR2F_INPUT, XR_TYPE_ACTION_STATE_VECTOR2F,
+                         &ActionValue::v, state);
 }
 
 XrResult GetActionStatePose(XrSession session, const XrActionStateGetInfo* info, XrActionStatePose* state) {
