@@ -216,8 +216,9 @@ TEST_F(HeadsetRun, ShootsTheStartButtonPausesOnFocusLossDiesAndLeavesWhenTheRunt
 // the runtime in real time; the window mirrors one eye.
 TEST_F(HeadsetRun, InAWindowOnGlxUnderTheValidationLayerWithoutAMessage) {
     const auto dir = Folder("headset-window");
+    // The run starts on the first frame (a sanitizer build under load draws a few frames a second in real time,
+    // too few to be sure of a shot at the menu); the pulls then fire in the run.
     json keys = StartKeys();
-    // In real time a slow build may still be in the opening fade at the first pull: more pulls, seconds apart.
     const std::string trigger = "/user/hand/right/input/trigger/value";
     for (double t : {7.0, 10.0, 13.0}) {
         keys.push_back({{"t", t}, {"inputs", {{trigger, 1}}}});
@@ -237,16 +238,18 @@ TEST_F(HeadsetRun, InAWindowOnGlxUnderTheValidationLayerWithoutAMessage) {
     // not: the leak check is off for this one program, the other checks stay on.
     const char* asan = std::getenv("ASAN_OPTIONS");
     ScopedEnv asanOptions("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str());
-    const auto result = game::testing::RunCommand("timeout 180 " + std::string(VRRUNNER_EXE) + " --seconds 60 " +
-                                                  CommonOptions(dir) + " 2>" + (dir / "stderr.txt").string());
+    const auto result = game::testing::RunCommand("timeout 180 " + std::string(VRRUNNER_EXE) +
+                                                  " --seconds 60 --start " + CommonOptions(dir) + " 2>" +
+                                                  (dir / "stderr.txt").string());
     ASSERT_EQ(result.status, 0) << result.out;
     const json summary = json::parse(result.out);
     CheckSession(summary, dir);
     EXPECT_LT(summary["realSeconds"].get<double>(), 40) << "the runtime's exit request ends the game";
     const Events e = ReadEvents(dir);
     ASSERT_FALSE(e.gameStates.empty());
-    EXPECT_EQ(e.gameStates[0], "enMenu>jugando") << "the shot start button starts the level";
-    EXPECT_TRUE(e.HasHaptic("right", 0.8f, 0.05f)) << "shot";
+    EXPECT_EQ(e.gameStates[0], "enMenu>jugando");
+    EXPECT_GE(e.shots, 1) << "the tracked trigger fires";
+    EXPECT_TRUE(e.HasHaptic("right", 0.8f, 0.05f)) << "a shot vibrates";
     EXPECT_EQ(e.states.back(), "exiting");
     std::ifstream validation(dir / "validation.txt");
     const std::string messages((std::istreambuf_iterator<char>(validation)), std::istreambuf_iterator<char>());
