@@ -95,9 +95,10 @@ protected:
                             {{"t", 4.0}, {"inputs", {{trigger, 1}}}},
                             {{"t", 4.3}, {"inputs", {{trigger, 0}}}}});
     }
-    static void WriteScript(const std::filesystem::path& dir, const json& keys, bool realtime) {
+    // `eye`: pixels square of each eye's picture.
+    static void WriteScript(const std::filesystem::path& dir, const json& keys, bool realtime, int eye = 320) {
         const json script = {{"systemName", "VR Runner Test HMD"},
-                             {"viewSize", {320, 320}},
+                             {"viewSize", {eye, eye}},
                              {"realtime", realtime},
                              {"record", (dir / "record.jsonl").string()},
                              {"capture", {{"frames", {600}}, {"dir", dir.string()}}},
@@ -220,31 +221,32 @@ TEST_F(HeadsetRun, InAWindowOnGlxUnderTheValidationLayerWithoutAMessage) {
     // too few to be sure of a shot at the menu); the pulls then fire in the run.
     json keys = StartKeys();
     const std::string trigger = "/user/hand/right/input/trigger/value";
-    for (double t : {7.0, 10.0, 13.0}) {
+    for (double t : {7.0, 12.0, 17.0, 22.0}) {
         keys.push_back({{"t", t}, {"inputs", {{trigger, 1}}}});
-        keys.push_back({{"t", t + 0.4}, {"inputs", {{trigger, 0}}}});
+        keys.push_back({{"t", t + 0.5}, {"inputs", {{trigger, 0}}}});
     }
-    keys.push_back({{"t", 16.0}, {"event", "exit"}});
-    WriteScript(dir, keys, true);
+    keys.push_back({{"t", 26.0}, {"event", "exit"}});
+    // Small pictures, so that even a slow build draws enough frames in real time.
+    WriteScript(dir, keys, true, 128);
     ScopedEnv runtime("XR_RUNTIME_JSON", VR_TEST_XR_RUNTIME_JSON);
     ScopedEnv scriptFile("VRRUNNER_TEST_XR_SCRIPT", (dir / "script.json").c_str());
     ScopedEnv layers("XR_ENABLE_API_LAYERS", "XR_APILAYER_LUNARG_core_validation");
     ScopedEnv exportType("XR_CORE_VALIDATION_EXPORT_TYPE", "text");
     ScopedEnv exportFile("XR_CORE_VALIDATION_FILE_NAME", (dir / "validation.txt").c_str());
-    game::testing::XvfbServer server("1280x720x24");
+    game::testing::XvfbServer server("640x360x24");
     ASSERT_EQ(server.error(), "");
     ScopedEnv display("DISPLAY", server.display().c_str());
     // Under the address sanitizer, Mesa's GLX driver leaves allocations behind when a window closes, headset or
     // not: the leak check is off for this one program, the other checks stay on.
     const char* asan = std::getenv("ASAN_OPTIONS");
     ScopedEnv asanOptions("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str());
-    const auto result = game::testing::RunCommand("timeout 180 " + std::string(VRRUNNER_EXE) +
-                                                  " --seconds 60 --start " + CommonOptions(dir) + " 2>" +
-                                                  (dir / "stderr.txt").string());
+    const auto result = game::testing::RunCommand(
+        "timeout 180 " + std::string(VRRUNNER_EXE) + " --seconds 90 --start --width 320 --height 180 " +
+        CommonOptions(dir) + " 2>" + (dir / "stderr.txt").string());
     ASSERT_EQ(result.status, 0) << result.out;
     const json summary = json::parse(result.out);
     CheckSession(summary, dir);
-    EXPECT_LT(summary["realSeconds"].get<double>(), 40) << "the runtime's exit request ends the game";
+    EXPECT_LT(summary["realSeconds"].get<double>(), 60) << "the runtime's exit request ends the game";
     const Events e = ReadEvents(dir);
     ASSERT_FALSE(e.gameStates.empty());
     EXPECT_EQ(e.gameStates[0], "enMenu>jugando");
