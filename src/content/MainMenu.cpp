@@ -338,7 +338,8 @@ void PanelControles(Constructor& k, GameObject& sinRomper) {
     menu.textoGraphicsTV = tv;
 
     k.Clave(panel, "EtiquetaConfort", {-0.5f, -0.385f, -0.01f}, "#comfort", kEtiqueta, kTenue, Anchor::MiddleLeft);
-    BotonMenu& vineta = k.Boton(panel, "BotonVinetaConfort", {0.02f, -0.385f, 0}, 0.3f, 0.11f, "#comfortVignette", true);
+    BotonMenu& vineta =
+        k.Boton(panel, "BotonVinetaConfort", {0.02f, -0.385f, 0}, 0.3f, 0.11f, "#comfortVignette", true);
     vineta.accionBoton.Subscribe(&menu, &ControladorMenu::CambiarVinetaConfort);
     menu.botonVineta = k.Indicador(vineta);
     BotonMenu& sentado = k.Boton(panel, "BotonModoSentado", {0.37f, -0.385f, 0}, 0.3f, 0.11f, "#seatedMode", true);

@@ -26,7 +26,8 @@ void VinetaConfort::Awake() {
 }
 
 float VinetaConfort::FuerzaPorVelocidadLateral(float v) {
-    return Mathf::Clamp01((std::fabs(v) - kVelocidadLateralInicio) / (kVelocidadLateralPlena - kVelocidadLateralInicio));
+    return Mathf::Clamp01((std::fabs(v) - kVelocidadLateralInicio) /
+                          (kVelocidadLateralPlena - kVelocidadLateralInicio));
 }
 
 float VinetaConfort::FuerzaPorCamaraLenta(float escala) {

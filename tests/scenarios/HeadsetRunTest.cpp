@@ -258,7 +258,8 @@ TEST_F(HeadsetRun, InAWindowOnGlxUnderTheValidationLayerWithoutAMessage) {
     EXPECT_EQ(messages.find("VUID"), std::string::npos) << messages;
     std::ifstream log(dir / "stderr.txt");
     const std::string stderrText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(stderrText.find("headset: VR Runner Test HMD on VR Runner Test Runtime"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("headset: VR Runner Test HMD on VR Runner Test Runtime"), std::string::npos)
+        << stderrText;
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ bool OpenXRActions::Attach(XrSession session, std::string& error) {
         return false;
     }
     for (int hand = 0; hand < kHands; ++hand)
-        for (auto [action, space] : {std::pair{gripPose_, &gripSpaces_[hand]}, std::pair{aimPose_, &aimSpaces_[hand]}}) {
+        for (auto [action, space] :
+             {std::pair{gripPose_, &gripSpaces_[hand]}, std::pair{aimPose_, &aimSpaces_[hand]}}) {
             auto info = XrStruct<XrActionSpaceCreateInfo>(XR_TYPE_ACTION_SPACE_CREATE_INFO);
             info.action = action;
             info.subactionPath = hands_[hand];

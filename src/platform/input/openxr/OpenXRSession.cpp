@@ -207,7 +207,8 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
                 XR_SUCCEEDED(xrGetInstanceProcAddr(instance, "xrDestroyDebugUtilsMessengerEXT",
                                                    reinterpret_cast<PFN_xrVoidFunction*>(&destroyMessenger))) &&
                 create && destroyMessenger) {
-                if (!OpenXRResult::Check(create(instance, &messengerInfo, &messenger), "xrCreateDebugUtilsMessengerEXT"))
+                if (!OpenXRResult::Check(create(instance, &messengerInfo, &messenger),
+                                         "xrCreateDebugUtilsMessengerEXT"))
                     messenger = XR_NULL_HANDLE;
             }
         }

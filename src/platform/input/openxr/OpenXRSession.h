@@ -28,7 +28,8 @@ struct XRGraphics {
 struct XREyeView {
     unsigned framebuffer = 0;
     int width = 0, height = 0;
-    XR::Pose eyeFromHead;            // game convention: the eye's pose relative to the head pose given to XR::SetNodePose(Head)
+    // The game's convention: the eye's pose relative to the head pose given to XR::SetNodePose(Head).
+    XR::Pose eyeFromHead;
     float angleLeft = 0, angleRight = 0, angleUp = 0, angleDown = 0;  // radians
 };
 

@@ -33,7 +33,8 @@ bool MakeSwapchain(XrSession session, std::int64_t format, XrSwapchainUsageFlags
     }
     std::uint32_t count = 0;
     r = xrEnumerateSwapchainImages(swapchain, 0, &count, nullptr);
-    std::vector<XrSwapchainImageOpenGLKHR> gl(count, XrStruct<XrSwapchainImageOpenGLKHR>(XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR));
+    std::vector<XrSwapchainImageOpenGLKHR> gl(
+        count, XrStruct<XrSwapchainImageOpenGLKHR>(XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR));
     if (XR_SUCCEEDED(r) && count > 0)
         r = xrEnumerateSwapchainImages(swapchain, count, &count,
                                        reinterpret_cast<XrSwapchainImageBaseHeader*>(gl.data()));

@@ -1182,7 +1182,8 @@ void GLRenderer::Impl::RenderCamera(World& world, Camera& camera, std::span<cons
             gl.UseProgram(skyProgram);
             Matrix4 inverse = glm::inverse(viewProjection);
             gl.UniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-            const float top[3] = {sc.top.r, sc.top.g, sc.top.b}, horizon[3] = {sc.horizon.r, sc.horizon.g, sc.horizon.b};
+            const float top[3] = {sc.top.r, sc.top.g, sc.top.b};
+            const float horizon[3] = {sc.horizon.r, sc.horizon.g, sc.horizon.b};
             gl.Uniform3fv(sky.top, 1, top);
             gl.Uniform3fv(sky.horizon, 1, horizon);
             gl.Disable(GL_DEPTH_TEST);
@@ -1300,7 +1301,8 @@ void GLRenderer::Impl::BuildText(World& world, const Camera& camera, std::span<c
         layout.Layout(fonts, t->text, t->anchor, t->alignment, t->lineSpacing, quads);
         float em = t->emSize();
         // A block around the text, em sized, in the object's space: skip it when the camera cannot see it.
-        const Bounds block = Bounds{{0, 0, 0}, {layout.width() * em + em, layout.height() * em + em, em}}.Transformed(m);
+        const Bounds block =
+            Bounds{{0, 0, 0}, {layout.width() * em + em, layout.height() * em + em, em}}.Transformed(m);
         if (std::none_of(frusta.begin(), frusta.end(), [&](const Frustum& f) { return f.Intersects(block); })) {
             quads.resize(first);
             continue;
