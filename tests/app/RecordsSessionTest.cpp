@@ -13,6 +13,7 @@
 #include "score/LogrosRecords.h"
 #include "score/LogrosRecordsLocal.h"
 #include "support/GameFixture.h"
+#include "support/JsonLines.h"
 #include "support/VrRunner.h"
 
 using namespace game;
@@ -56,10 +57,7 @@ protected:
         Seconds(2);
         LogrosRecords::instance->ObtenerResultadosAlrededorMioConTop("2Leaderboard_Level_1", 13);
         Frames(2);
-        std::vector<json> lines;
-        std::ifstream in(events);
-        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-        return lines;
+        return game::testing::ReadJsonLines(events);
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include "app/RunOptions.h"
 #include "content/Soundtrack.h"
+#include "support/JsonLines.h"
 #include "support/VrRunner.h"
 #include "support/MonoWav.h"
 #include "support/ScopedEnv.h"
@@ -34,13 +35,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<nlohmann::json> JsonLinesOf(const std::string& file) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
 
@@ -146,7 +140,7 @@ TEST(CommandLine, TraceAndEventsGoToTheirFilesAndAgreeWithTheSummary) {
     ASSERT_EQ(r.status, 0) << r.out;
     const auto summary = nlohmann::json::parse(r.out);  // stdout holds the summary alone
 
-    const auto traced = JsonLinesOf(trace);
+    const auto traced = game::testing::ReadJsonLines(trace);
     ASSERT_EQ(traced.size(), 30u) << "one line per second";
     for (std::size_t i = 0; i < traced.size(); ++i) {
         EXPECT_NEAR(traced[i]["t"].get<double>(), static_cast<double>(i + 1), 1e-6);
@@ -154,7 +148,7 @@ TEST(CommandLine, TraceAndEventsGoToTheirFilesAndAgreeWithTheSummary) {
     }
     EXPECT_EQ(traced.back()["worstFrameMs"], summary["worstFrameMs"]);
 
-    const auto logged = JsonLinesOf(events);
+    const auto logged = game::testing::ReadJsonLines(events);
     int deaths = 0, completions = 0, recycled = 0;
     for (const auto& e : logged) {
         ASSERT_TRUE(e.contains("frame") && e.contains("t") && e.contains("type")) << e;

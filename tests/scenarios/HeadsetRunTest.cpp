@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ImageStats.h"
 #include "support/GameFixture.h"
+#include "support/JsonLines.h"
 #include "support/PngFile.h"
 #include "support/ScopedEnv.h"
 #include "support/VrRunner.h"
@@ -30,21 +31,13 @@ using platform::Vector3;
 
 namespace {
 
-std::vector<json> JsonLines(const std::filesystem::path& path) {
-    std::vector<json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(json::parse(line));
-    return lines;
-}
-
 // An OpenXR pose of the runtime's script from a game pose: right-handed, z flipped.
 json XrPose(const Vector3& p, const Quaternion& q) {
     return {{"p", {p.x, p.y, -p.z}}, {"q", {-q.x, -q.y, q.z, q.w}}};
 }
 
-// A whole headless game on the test runtime, under the Khronos validation layer: the player shoots the start
-// button with the tracked right hand, loses focus and comes back, dies, and the runtime finally asks the game to go.
+// Whole games on the test runtime, headless and in a window: the tracked right hand shoots, focus comes and goes,
+// and the runtime finally asks the game to go.
 class HeadsetRun : public GameFixture {
 protected:
     // Where the tracked right hand must be, in the tracking space, to point the blaster's muzzle at the start
@@ -120,7 +113,7 @@ protected:
         EXPECT_EQ(xr["validationMessages"], 0);
         EXPECT_EQ(xr["state"], "exiting");
         json lastFrame;
-        for (const json& r : JsonLines(dir / "record.jsonl"))
+        for (const json& r : game::testing::ReadJsonLines(dir / "record.jsonl"))
             if (r["type"] == "frame" && !r["layers"].empty()) lastFrame = r;
         ASSERT_FALSE(lastFrame.is_null());
         const json& views = lastFrame["layers"][0]["views"];
@@ -131,7 +124,7 @@ protected:
     }
     static int RuntimeHaptics(const std::filesystem::path& dir) {
         int n = 0;
-        for (const json& r : JsonLines(dir / "record.jsonl")) n += r["type"] == "haptic";
+        for (const json& r : game::testing::ReadJsonLines(dir / "record.jsonl")) n += r["type"] == "haptic";
         return n;
     }
     struct Events {
@@ -148,7 +141,7 @@ protected:
     };
     static Events ReadEvents(const std::filesystem::path& dir) {
         Events out;
-        for (const json& e : JsonLines(dir / "events.jsonl")) {
+        for (const json& e : game::testing::ReadJsonLines(dir / "events.jsonl")) {
             if (e["type"] == "xrState") out.states.push_back(e["state"]);
             if (e["type"] == "state")
                 out.gameStates.push_back(e["from"].get<std::string>() + ">" + e["to"].get<std::string>());

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/JsonLines.h"
 #include "support/PngFile.h"
 
 namespace {
@@ -90,12 +91,7 @@ Pixel At(const game::testing::PngFile& png, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-std::vector<json> ReadRecord(const std::string& path) {
-    std::vector<json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
-}
+std::vector<json> ReadRecord(const std::string& path) { return game::testing::ReadJsonLines(path); }
 
 XrPosef Pose(float x, float y, float z, float qx = 0, float qy = 0, float qz = 0, float qw = 1) {
     return {{qx, qy, qz, qw}, {x, y, z}};

@@ -153,13 +153,11 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
     bool Open(std::string& why) {
         // The loader's own lines would bury the one that says why; XR_LOADER_DEBUG=error brings them back.
         ::setenv("XR_LOADER_DEBUG", "none", 0);
-        std::uint32_t count = 0;
-        XrResult r = xrEnumerateInstanceExtensionProperties(nullptr, 0, &count, nullptr);
         std::vector<XrExtensionProperties> extensions;
-        if (XR_SUCCEEDED(r)) {
-            extensions.assign(count, XrStruct<XrExtensionProperties>(XR_TYPE_EXTENSION_PROPERTIES));
-            r = xrEnumerateInstanceExtensionProperties(nullptr, count, &count, extensions.data());
-        }
+        XrResult r = XrEnumerate(
+            extensions,
+            [](auto n, auto* c, auto* p) { return xrEnumerateInstanceExtensionProperties(nullptr, n, c, p); },
+            XrStruct<XrExtensionProperties>(XR_TYPE_EXTENSION_PROPERTIES));
         if (XR_FAILED(r)) {
             why = std::string("no OpenXR runtime (") + OpenXRResult::Name(r) + ")";
             return false;
@@ -239,13 +237,10 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
         }
         if (!gl.Load(graphics.getProcAddress, error)) return false;
 
-        std::uint32_t count = 0;
         std::vector<XrViewConfigurationType> configurations;
-        XrResult r = xrEnumerateViewConfigurations(instance, system, 0, &count, nullptr);
-        if (XR_SUCCEEDED(r)) {
-            configurations.resize(count);
-            r = xrEnumerateViewConfigurations(instance, system, count, &count, configurations.data());
-        }
+        XrResult r = XrEnumerate(configurations, [&](auto n, auto* c, auto* p) {
+            return xrEnumerateViewConfigurations(instance, system, n, c, p);
+        });
         if (XR_FAILED(r) || std::find(configurations.begin(), configurations.end(),
                                       XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO) == configurations.end()) {
             error = XR_FAILED(r) ? OpenXRResult::Failure("xrEnumerateViewConfigurations", r)
@@ -254,6 +249,7 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
         }
         std::array<XrViewConfigurationView, kViews> configViews;
         configViews.fill(XrStruct<XrViewConfigurationView>(XR_TYPE_VIEW_CONFIGURATION_VIEW));
+        std::uint32_t count = 0;
         r = xrEnumerateViewConfigurationViews(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, kViews,
                                               &count, configViews.data());
         if (XR_FAILED(r) || count != kViews) {
@@ -262,13 +258,10 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
             return false;
         }
         std::vector<XrEnvironmentBlendMode> blends;
-        r = xrEnumerateEnvironmentBlendModes(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, 0, &count,
-                                             nullptr);
-        if (XR_SUCCEEDED(r)) {
-            blends.resize(count);
-            r = xrEnumerateEnvironmentBlendModes(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, count,
-                                                 &count, blends.data());
-        }
+        r = XrEnumerate(blends, [&](auto n, auto* c, auto* p) {
+            return xrEnumerateEnvironmentBlendModes(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, n, c,
+                                                    p);
+        });
         if (XR_FAILED(r) || blends.empty()) {
             error = XR_FAILED(r) ? OpenXRResult::Failure("xrEnumerateEnvironmentBlendModes", r)
                                  : "the headset offers no environment blend mode";
@@ -295,13 +288,9 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
     }
 
     bool MakeSpaces(std::string& error) {
-        std::uint32_t count = 0;
         std::vector<XrReferenceSpaceType> types;
-        XrResult r = xrEnumerateReferenceSpaces(session, 0, &count, nullptr);
-        if (XR_SUCCEEDED(r)) {
-            types.resize(count);
-            r = xrEnumerateReferenceSpaces(session, count, &count, types.data());
-        }
+        XrResult r =
+            XrEnumerate(types, [&](auto n, auto* c, auto* p) { return xrEnumerateReferenceSpaces(session, n, c, p); });
         if (XR_FAILED(r)) {
             error = OpenXRResult::Failure("xrEnumerateReferenceSpaces", r);
             return false;
@@ -329,13 +318,10 @@ struct OpenXRSession::Impl final : XR::HapticOutput {
     }
 
     bool MakeSwapchains(const std::array<XrViewConfigurationView, kViews>& configViews, std::string& error) {
-        std::uint32_t count = 0;
         std::vector<std::int64_t> formats;
-        XrResult r = xrEnumerateSwapchainFormats(session, 0, &count, nullptr);
-        if (XR_SUCCEEDED(r)) {
-            formats.resize(count);
-            r = xrEnumerateSwapchainFormats(session, count, &count, formats.data());
-        }
+        XrResult r = XrEnumerate(formats, [&](auto n, auto* c, auto* p) {
+            return xrEnumerateSwapchainFormats(session, n, c, p);
+        });
         if (XR_FAILED(r)) {
             error = OpenXRResult::Failure("xrEnumerateSwapchainFormats", r);
             return false;
