@@ -7,11 +7,12 @@
 
 namespace platform::test {
 
-// A fresh folder under the system temp folder, removed with everything in it at the end of the test.
+// A fresh private folder under `base` (the system temp folder by default), removed with everything in it at the
+// end of the test.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vrrunner-test-XXXXXX").string();
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "vrrunner-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }

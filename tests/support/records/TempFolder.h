@@ -1,38 +1,27 @@
 #pragma once
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
-#include <stdlib.h>
+#include "platform/store/TempDir.h"
 
 namespace records::testing {
 
-// A fresh private folder, removed with everything in it at the end. By default on memory-backed /dev/shm where it
-// exists, where the stores' synchronous writes cost little; `inMemory` false keeps it on the temporary folder's disk.
-class TempFolder {
+// The records tests' temporary folder: by default on memory-backed /dev/shm where it exists, where the stores'
+// synchronous writes cost little; `inMemory` false keeps it on the temporary folder's disk. Names come back as
+// strings, as the stores take them.
+class TempFolder : public platform::test::TempDir {
 public:
-    explicit TempFolder(bool inMemory = true) {
-        const std::filesystem::path base = inMemory && std::filesystem::is_directory("/dev/shm")
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "vrrunner-records-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder in " + base.string());
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    explicit TempFolder(bool inMemory = true) : TempDir(Base(inMemory)) {}
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path(); }
+    std::string operator/(const std::string& name) const { return (path() / name).string(); }
     std::string File(const std::string& name) const { return *this / name; }
 
 private:
-    std::filesystem::path path_;
+    static std::filesystem::path Base(bool inMemory) {
+        return inMemory && std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+    }
 };
 
 }  // namespace records::testing
