@@ -94,9 +94,9 @@ int DesktopGame::Run() {
                 platform::SDLInputSource* sdlInput = nullptr;
                 bool ok = session.Setup(error, [&](platform::World& world) {
                     sdlInput = &world.AddSystem(std::make_unique<platform::SDLInputSource>(world));
+                    world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
+                        world, platform::AudioDevice::Open(!options_.mute)));
                     if (xr) {
-                        world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
-                            world, platform::AudioDevice::Open(!options_.mute)));
                         world.AddSystem(std::make_unique<XRFrameSystem>(world, *xr, renderer, window));
                         world.AddSystem(std::make_unique<XRHeadTracking>(world));
                         return;
@@ -105,8 +105,6 @@ int DesktopGame::Run() {
                     if (!options_.autopilot) world.AddSystem(std::make_unique<DesktopHeadControl>(world));
                     world.AddSystem(std::make_unique<Crosshair>(world));
                     world.AddSystem(std::make_unique<TvInset>(world, window));
-                    world.AddSystem(std::make_unique<platform::AudioOutputSystem>(
-                        world, platform::AudioDevice::Open(!options_.mute)));
                     world.AddSystem(std::make_unique<WindowRenderSystem>(world, renderer, window));
                 });
                 if (!ok) {
